@@ -1,0 +1,75 @@
+#include "app/result_list.h"
+
+#include <algorithm>
+
+namespace runvane {
+
+ResultList::ResultList(Compare compare) : compare_(std::move(compare)) {}
+
+void ResultList::Clear() {
+  lines_.clear();
+  pending_.clear();
+  selected_ = -1;
+}
+
+void ResultList::Add(std::string text) {
+  if (Count() + static_cast<int>(pending_.size()) >= kMaxLines) return;
+  pending_.push_back(std::move(text));
+}
+
+void ResultList::Settle() const {
+  if (pending_.empty()) return;
+  const auto less = [this](const std::string& a, const std::string& b) { return compare_(a, b) < 0; };
+  // Stable sort and stable merge keep equal lines in the order they came.
+  std::stable_sort(pending_.begin(), pending_.end(), less);
+  const auto middle = static_cast<std::ptrdiff_t>(lines_.size());
+  lines_.insert(lines_.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+  pending_.clear();
+  std::inplace_merge(lines_.begin(), lines_.begin() + middle, lines_.end(), less);
+}
+
+int ResultList::Count() const {
+  Settle();
+  return static_cast<int>(lines_.size());
+}
+
+const std::string& ResultList::Item(int index) const {
+  static const std::string kNone;
+  Settle();
+  if (index < 0 || index >= static_cast<int>(lines_.size())) return kNone;
+  return lines_[static_cast<std::size_t>(index)];
+}
+
+void ResultList::RemoveAt(int index) {
+  Settle();
+  if (index < 0 || index >= static_cast<int>(lines_.size())) return;
+  lines_.erase(lines_.begin() + index);
+  if (selected_ == index) selected_ = -1;
+  else if (selected_ > index) --selected_;
+}
+
+void ResultList::RemoveWhere(const std::vector<bool>& flags) {
+  Settle();
+  if (flags.size() != lines_.size()) return;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (flags[i]) continue;
+    if (out != i) lines_[out] = std::move(lines_[i]);  // never self-move: it may empty the line
+    ++out;
+  }
+  lines_.resize(out);
+  selected_ = -1;
+}
+
+std::string ResultList::SelectedText() const {
+  Settle();
+  if (selected_ < 0 || selected_ >= static_cast<int>(lines_.size())) return {};
+  return lines_[static_cast<std::size_t>(selected_)];
+}
+
+const std::vector<std::string>& ResultList::Lines() const {
+  Settle();
+  return lines_;
+}
+
+}  // namespace runvane

@@ -1,0 +1,45 @@
+// Text helpers shared by every subsystem. Strings are UTF-8 inside the
+// program; UTF-16 appears only at the Win32 boundary and in raw registry data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runvane {
+
+// UTF-16 code units (as the W API and registry string data use them) to
+// UTF-8. Unpaired surrogates become U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+std::u16string Utf8ToUtf16(std::string_view text);
+
+// Raw little-endian UTF-16 bytes (an odd trailing byte is dropped).
+std::u16string Utf16FromLeBytes(const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> Utf16ToLeBytes(std::u16string_view text);
+
+// Windows-1252 bytes (the code page of an 8-bit REGEDIT4 file) to UTF-8.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// Lower case as the program compares names: ASCII, Latin-1, Latin
+// Extended-A, Greek and Cyrillic letters. "ÄRGER" -> "ärger".
+std::string ToLower(std::string_view text);
+
+// Trims spaces (only U+0020, as the line clean-ups do) on both ends.
+std::string TrimSpaces(std::string_view text);
+
+// Replaces every occurrence of `from`, left to right, in one pass:
+// "a   b" with two spaces -> one space gives "a  b".
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+bool Contains(std::string_view text, std::string_view part);
+bool ContainsNoCase(std::string_view text, std::string_view part);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Strict "less" under ToLower, for maps keyed by registry and file names.
+struct NoCaseLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
+}  // namespace runvane

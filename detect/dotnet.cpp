@@ -1,0 +1,166 @@
+#include "detect/dotnet.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "common/text.h"
+#include "detect/uninstall.h"
+#include "platform/registry.h"
+
+namespace runvane::detect {
+namespace {
+
+using platform::RegRoot;
+constexpr RegRoot kHklm = RegRoot::LocalMachine;
+
+struct ReleaseRow {
+  std::initializer_list<std::int32_t> releases;
+  const char* line;
+};
+
+// v4 "Release" numbers of the 4.5 and later frameworks.
+const ReleaseRow kReleaseTable[] = {
+    {{378389}, ".NET Framework 4.5"},
+    {{378675, 378758}, ".NET Framework 4.5.1"},
+    {{379893}, ".NET Framework 4.5.2"},
+    {{393295, 393297}, ".NET Framework 4.6"},
+    {{394254, 394271}, ".NET Framework 4.6.1"},
+    {{394802, 394806}, ".NET Framework 4.6.2"},
+    {{460798, 460805}, ".NET Framework 4.7"},
+    {{461308, 461310}, ".NET Framework 4.7.1"},
+    {{461808, 461814}, ".NET Framework 4.7.2"},
+    {{528040, 528049, 528372, 528449}, ".NET Framework 4.8"},
+    {{533320, 533325, 533509}, ".NET Framework 4.8.1"},
+};
+
+struct ServicePack {
+  std::int32_t sp;
+  const char* line;
+};
+
+struct ClassicFramework {
+  const char* key;
+  const char* version;
+  std::initializer_list<ServicePack> servicePacks;
+};
+
+const ClassicFramework kClassicFrameworks[] = {
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.0.3705", "1.0",
+     {{1, ".NET Framework 1.0 SP1"}, {2, ".NET Framework 1.0 SP2"}, {3, ".NET Framework 1.0 SP3"}}},
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "1.1", {{1, ".NET Framework 1.1 SP1"}}},
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727", "2.0",
+     {{1, ".NET Framework 2.0 SP1"}, {2, ".NET Framework 2.0 SP2"}}},
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.0", "3.0",
+     {{1, ".NET Framework 3.0 SP1"}, {2, ".NET Framework 3.0 SP2"}}},
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.5", "3.5", {{1, ".NET Framework 3.5 SP1"}}},
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Client", "4.0 Client", {}},
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full", "4.0 Full", {}},
+};
+
+struct SharedRuntimeKey {
+  const char* key;
+  const char* family;
+};
+
+const SharedRuntimeKey kSharedRuntimeKeys[] = {
+    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x64\\sharedfx\\Microsoft.NETCore.App\\", ".NET Runtime"},
+    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x86\\sharedfx\\Microsoft.NETCore.App\\", ".NET Runtime"},
+    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x64\\sharedfx\\Microsoft.AspNetCore.App\\", "ASP.NET Core Runtime"},
+    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x64\\sharedfx\\Microsoft.WindowsDesktop.App\\",
+     "Windows Desktop Runtime"},
+};
+
+// Case-sensitive clean-ups of an uninstall name, applied in this order.
+const std::array<std::pair<std::string_view, std::string_view>, 7> kNameCleanups = {{
+    {"Microsoft ", ""},
+    {"Battle.net", ""},
+    {"paint.net", ""},
+    {"  ", " "},
+    {" -", ""},
+    {" (remove only)", ""},
+    {" Service Pack ", " SP"},
+}};
+
+void DetectNetFrameworkRelease(const platform::Machine& m, ResultList& list) {
+  const auto release = platform::RegReadDword(m, kHklm, "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full\\",
+                                              "Release");
+  if (release > 0) list.Add(NetReleaseName(release));
+}
+
+void AddIfNdpInstalled(const platform::Machine& m, ResultList& list, std::string_view key, std::string_view version) {
+  if (platform::RegReadDword(m, kHklm, key, "Install") == 1) list.Add(".NET Framework " + std::string(version));
+}
+
+void DetectClassicFrameworks(const platform::Machine& m, ResultList& list) {
+  for (const auto& fw : kClassicFrameworks) {
+    AddIfNdpInstalled(m, list, fw.key, fw.version);
+    if (fw.servicePacks.size() == 0) continue;
+    const auto sp = platform::RegReadDword(m, kHklm, fw.key, "SP");
+    for (const auto& row : fw.servicePacks) {
+      if (row.sp == sp) list.Add(row.line);
+    }
+  }
+}
+
+// "SOFTWARE\dotnet\..." -> "SOFTWARE\WOW6432Node\dotnet\...": where the
+// runtime installers, being 32-bit, write on 64-bit Windows.
+std::string Wow6432Path(std::string_view softwarePath) {
+  constexpr std::string_view kSoftware = "SOFTWARE\\";
+  return std::string(kSoftware) + "WOW6432Node\\" + std::string(softwarePath.substr(kSoftware.size()));
+}
+
+void DetectSharedRuntimes(const platform::Machine& m, ResultList& list) {
+  for (const auto& rk : kSharedRuntimeKeys) {
+    for (const auto& sub : platform::RegEnumSubKeys(m, kHklm, rk.key)) {
+      const auto version = platform::RegReadString(m, kHklm, std::string(rk.key) + sub, "Version");
+      if (!version.empty()) list.Add(std::string(rk.family) + " " + version);
+    }
+    // The installers register each version as a value named after it with
+    // the DWORD 1, e.g. "8.0.1" = 1.
+    std::vector<std::string> keys = {rk.key};
+    if (m.IsWow64()) keys.push_back(Wow6432Path(rk.key));
+    for (const auto& key : keys) {
+      for (const auto& name : platform::RegEnumValueNames(m, kHklm, key)) {
+        if (platform::RegReadDword(m, kHklm, key, name) == 1) list.Add(std::string(rk.family) + " " + name);
+      }
+    }
+  }
+}
+
+void ScanUninstallForDotNet(const platform::Machine& m, ResultList& list, std::string_view uninstallPath) {
+  SeenSet seen;
+  ForEachUninstallEntry(m, kHklm, uninstallPath, [&](const std::string&, const std::string& name) {
+    const auto line = DotNetUninstallLine(name);
+    if (!line.empty() && seen.Insert(line)) list.Add(line);
+  });
+}
+
+}  // namespace
+
+std::string NetReleaseName(std::int32_t release) {
+  for (const auto& row : kReleaseTable) {
+    for (auto r : row.releases) {
+      if (r == release) return row.line;
+    }
+  }
+  return ".NET Framework 4.5+";
+}
+
+std::string DotNetUninstallLine(std::string_view displayName) {
+  if (!ContainsNoCase(displayName, ".NET") && !ContainsNoCase(displayName, "dotnet")) return {};
+  std::string line(displayName);
+  for (const auto& [from, to] : kNameCleanups) line = ReplaceAll(line, from, to);
+  line = TrimSpaces(line);
+  if (ContainsNoCase(line, "Hotfix") || ContainsNoCase(line, "Update")) return {};
+  return line;
+}
+
+void DetectDotNet(const platform::Machine& m, ResultList& lstNet) {
+  DetectNetFrameworkRelease(m, lstNet);
+  DetectClassicFrameworks(m, lstNet);
+  DetectSharedRuntimes(m, lstNet);
+  ScanUninstallForDotNet(m, lstNet, kUninstallRoot);
+  ScanUninstallForDotNet(m, lstNet, kUninstallRoot32);
+}
+
+}  // namespace runvane::detect

@@ -1,0 +1,10 @@
+// Detectors whose catalogues are not built yet leave their lists empty.
+#include "detect/detectors.h"
+
+namespace runvane::detect {
+
+void DetectVcRuntimes(const platform::Machine&, ResultList&) {}
+void DetectOdbcDrivers(const platform::Machine&, ResultList&) {}
+void DetectLegacy(const platform::Machine&, ResultList&) {}
+
+}  // namespace runvane::detect

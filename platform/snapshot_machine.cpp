@@ -1,0 +1,186 @@
+#include "platform/snapshot_machine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/collation.h"
+#include "platform/reg_file.h"
+
+namespace runvane::platform {
+namespace {
+
+// Backslashes only, no doubled or trailing separators: "C:/a//b\" -> "C:\a\b".
+std::string NormalisePath(std::string_view path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '/') c = '\\';
+    if (c == '\\' && !out.empty() && out.back() == '\\') continue;
+    out += c;
+  }
+  while (out.size() > 1 && out.back() == '\\') out.pop_back();
+  return out;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
+void SnapshotMachine::SetShellFolder(ShellFolder folder, std::string path) {
+  (folder == ShellFolder::Desktop ? desktopDir_ : systemDir_) = std::move(path);
+}
+
+void SnapshotMachine::AddFile(std::string_view realPath) { files_.insert(NormalisePath(realPath)); }
+
+std::optional<RegValue> SnapshotMachine::QueryValue(RegRoot root, std::string_view path, std::string_view name) const {
+  return registry_.Value(root, path, name);
+}
+
+std::vector<std::string> SnapshotMachine::SubKeyNames(RegRoot root, std::string_view path) const {
+  return registry_.SubKeyNames(root, path);
+}
+
+std::vector<std::string> SnapshotMachine::ValueNames(RegRoot root, std::string_view path) const {
+  return registry_.ValueNames(root, path);
+}
+
+std::optional<std::string> SnapshotMachine::ShellFolderPath(ShellFolder folder) const {
+  if (folder == ShellFolder::Desktop) return desktopDir_.value_or("C:\\Users\\User\\Desktop");
+  // The shell names System32 for a 32-bit process too (not SysWOW64).
+  return systemDir_.value_or(NormalisePath(windowsDir_) + "\\system32");
+}
+
+std::string SnapshotMachine::RealPath(std::string_view path) const {
+  std::string p = NormalisePath(path);
+  if (!wow64_) return p;
+  const std::string windows = NormalisePath(windowsDir_);
+  const std::string system32 = windows + "\\System32";
+  const std::string sysnative = windows + "\\SysNative";
+  const auto redirect = [&](const std::string& from, const std::string& to) {
+    if (EqualsNoCase(p, from) || StartsWithNoCase(p, from + "\\")) {
+      p = to + p.substr(from.size());
+      return true;
+    }
+    return false;
+  };
+  if (!redirect(sysnative, system32)) redirect(system32, windows + "\\SysWOW64");
+  return p;
+}
+
+std::optional<std::uint64_t> SnapshotMachine::FileLength(std::string_view path) const {
+  // The description records which files exist, not their contents.
+  if (IsFile(path)) return 0;
+  return std::nullopt;
+}
+
+bool SnapshotMachine::IsFile(std::string_view path) const { return files_.count(RealPath(path)) > 0; }
+
+int SnapshotMachine::CompareText(std::string_view a, std::string_view b) const { return CompareLikeWindows(a, b); }
+
+namespace {
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  out = buffer.str();
+  return !in.bad();
+}
+
+std::optional<OsVersionInfo> ParseVersion(const std::string& text, bool& ok) {
+  ok = true;
+  if (EqualsNoCase(text, "unknown")) return std::nullopt;
+  OsVersionInfo v;
+  char dot1 = 0, dot2 = 0;
+  std::istringstream in(text);
+  if (!(in >> v.major >> dot1 >> v.minor >> dot2 >> v.build) || dot1 != '.' || dot2 != '.' || !in.eof()) ok = false;
+  return v;
+}
+
+SnapshotLoadResult LoadIni(const std::filesystem::path& file, SnapshotMachine& machine) {
+  const std::string name = file.string();
+  std::string text;
+  if (!ReadWholeFile(file, text)) return {false, name + ": cannot read the machine description"};
+  std::istringstream in(text);
+  std::string section, raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string line = raw.substr(0, raw.find(';'));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    line.erase(0, line.find_first_not_of(" \t") == std::string::npos ? line.size() : line.find_first_not_of(" \t"));
+    if (line.empty() || line[0] == '#') continue;
+    const auto fail = [&](const std::string& why) {
+      return SnapshotLoadResult{false, name + ":" + std::to_string(number) + ": " + why};
+    };
+    if (line.front() == '[') {
+      if (line.back() != ']') return fail("section line without closing ]");
+      section = ToLower(line.substr(1, line.size() - 2));
+      if (section != "windows" && section != "files") return fail("unknown section [" + section + "]");
+      continue;
+    }
+    if (section == "files") {
+      machine.AddFile(line);
+      continue;
+    }
+    if (section != "windows") return fail("line outside of a section");
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) return fail("expected key = value");
+    const std::string key = ToLower(TrimSpaces(line.substr(0, eq)));
+    const std::string value = TrimSpaces(line.substr(eq + 1));
+    if (key == "version") {
+      bool ok = false;
+      machine.SetOsVersion(ParseVersion(value, ok));
+      if (!ok) return fail("version must look like 10.0.19045 or be unknown");
+    } else if (key == "wow64") {
+      if (value != "0" && value != "1") return fail("wow64 must be 0 or 1");
+      machine.SetWow64(value == "1");
+    } else if (key == "windows_dir") {
+      machine.SetWindowsDirectory(value);
+    } else if (key == "system_dir") {
+      machine.SetShellFolder(ShellFolder::System, value);
+    } else if (key == "desktop_dir") {
+      machine.SetShellFolder(ShellFolder::Desktop, value);
+    } else {
+      return fail("unknown key " + key);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+SnapshotLoadResult LoadSnapshot(const std::string& folder, SnapshotMachine& machine) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path dir(folder);
+  if (!fs::is_directory(dir, ec)) return {false, folder + ": no such machine folder"};
+  const fs::path ini = dir / "machine.ini";
+  if (!fs::is_regular_file(ini, ec)) return {false, ini.string() + ": missing machine description"};
+  if (auto result = LoadIni(ini, machine); !result.ok) return result;
+
+  std::vector<fs::path> regFiles;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && EqualsNoCase(it->path().extension().string(), ".reg")) regFiles.push_back(it->path());
+  }
+  if (ec) return {false, folder + ": cannot list the folder"};
+  std::sort(regFiles.begin(), regFiles.end(),
+            [](const fs::path& a, const fs::path& b) { return NoCaseLess{}(a.filename().string(), b.filename().string()); });
+
+  for (const auto& file : regFiles) {
+    std::string bytes;
+    if (!ReadWholeFile(file, bytes)) return {false, file.string() + ": cannot read"};
+    const auto result = ApplyRegFile(bytes, machine.Registry());
+    if (!result.ok) {
+      return {false, file.string() + (result.line > 0 ? ":" + std::to_string(result.line) : "") + ": " + result.error};
+    }
+  }
+  return {};
+}
+
+}  // namespace runvane::platform

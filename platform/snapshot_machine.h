@@ -1,0 +1,70 @@
+// A machine described by files: a folder of .reg exports (applied in name
+// order, as if imported one after another) and a machine.ini:
+//
+//   [windows]
+//   version = 10.0.19045        ; or "unknown": the version query fails
+//   wow64 = 1                   ; 64-bit Windows
+//   windows_dir = C:\Windows
+//   system_dir = C:\Windows\system32          ; optional
+//   desktop_dir = C:\Users\User\Desktop       ; optional
+//   [files]
+//   C:\Windows\System32\msvcrt.dll            ; real on-disk paths
+//
+// The file view is the one a 32-bit process has: under WOW64 System32 names
+// SysWOW64 and SysNative names the real System32. Names compare
+// case-insensitively. Tests build one with the setters instead.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "common/text.h"
+#include "platform/machine.h"
+#include "platform/registry_store.h"
+
+namespace runvane::platform {
+
+class SnapshotMachine final : public Machine {
+ public:
+  RegistryStore& Registry() { return registry_; }
+  void SetWow64(bool wow64) { wow64_ = wow64; }
+  void SetOsVersion(std::optional<OsVersionInfo> version) { version_ = version; }
+  void SetWindowsDirectory(std::string dir) { windowsDir_ = std::move(dir); }
+  void SetShellFolder(ShellFolder folder, std::string path);
+  // A file at its real on-disk path, e.g. "C:\Windows\SysWOW64\msvcr71.dll".
+  void AddFile(std::string_view realPath);
+
+  std::optional<RegValue> QueryValue(RegRoot root, std::string_view path, std::string_view name) const override;
+  std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const override;
+  std::vector<std::string> ValueNames(RegRoot root, std::string_view path) const override;
+  bool IsWow64() const override { return wow64_; }
+  std::optional<OsVersionInfo> QueryOsVersion() const override { return version_; }
+  std::string WindowsDirectory() const override { return windowsDir_; }
+  std::optional<std::string> ShellFolderPath(ShellFolder folder) const override;
+  std::optional<std::uint64_t> FileLength(std::string_view path) const override;
+  bool IsFile(std::string_view path) const override;
+  int CompareText(std::string_view a, std::string_view b) const override;
+
+ private:
+  // The real on-disk path that a 32-bit process reaches through `path`.
+  std::string RealPath(std::string_view path) const;
+
+  RegistryStore registry_;
+  bool wow64_ = false;
+  std::optional<OsVersionInfo> version_ = OsVersionInfo{10, 0, 19045};
+  std::string windowsDir_ = "C:\\Windows";
+  std::optional<std::string> desktopDir_;
+  std::optional<std::string> systemDir_;
+  std::set<std::string, NoCaseLess> files_;
+};
+
+struct SnapshotLoadResult {
+  bool ok = true;
+  std::string error;  // one line naming the file (and line) at fault
+};
+
+// Reads machine.ini and every *.reg file of the folder into `machine`.
+SnapshotLoadResult LoadSnapshot(const std::string& folder, SnapshotMachine& machine);
+
+}  // namespace runvane::platform

@@ -1,0 +1,101 @@
+// The snapshot machine: the 32-bit file view, and loading a machine folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/snapshot_machine.h"
+
+namespace runvane::platform {
+namespace {
+
+TEST(SnapshotFiles, A32BitProcessSeesRedirectedSystemFolders) {
+  SnapshotMachine m;
+  m.SetWindowsDirectory("C:\\Windows");
+  m.AddFile("C:\\WINDOWS\\system32\\only64.dll");
+  m.AddFile("C:\\Windows\\SysWOW64\\only32.dll");
+  m.AddFile("D:\\Data\\Folder\\file.txt");
+
+  struct Case {
+    bool wow64;
+    const char* path;
+    bool exists;
+  };
+  const Case cases[] = {
+      {true, "C:\\Windows\\System32\\only32.dll", true},   // System32 names SysWOW64
+      {true, "C:\\Windows\\System32\\only64.dll", false},
+      {true, "C:\\Windows\\SysNative\\only64.dll", true},  // SysNative names the real System32
+      {true, "c:\\windows\\sysnative\\ONLY64.DLL", true},
+      {true, "C:\\Windows\\SysWOW64\\only32.dll", true},
+      {false, "C:\\Windows\\System32\\only64.dll", true},  // 32-bit Windows: no redirection
+      {false, "C:\\Windows\\SysNative\\only64.dll", false},
+      {false, "D:\\Data\\Folder\\file.txt", true},
+      {false, "D:\\Data\\Folder", false},  // a folder is not a file
+      {false, "D:\\Data\\Folder\\", false},
+      {false, "D:\\Data\\Missing\\file.txt", false},
+  };
+  for (const auto& c : cases) {
+    m.SetWow64(c.wow64);
+    EXPECT_EQ(FsoFileExists(m, c.path), c.exists) << c.path << " wow64=" << c.wow64;
+    EXPECT_EQ(FileExists(m, c.path), c.exists) << c.path << " wow64=" << c.wow64;
+  }
+}
+
+class SnapshotFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("runvane-snapshot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+  std::filesystem::path dir_;
+};
+
+TEST_F(SnapshotFolder, LoadsIniAndAppliesRegFilesInNameOrder) {
+  Write("machine.ini",
+        "; a test machine\n[windows]\nversion = 6.1.7601\nwow64 = 0\nwindows_dir = C:\\WINNT\n"
+        "[files]\nC:\\WINNT\\System32\\msvcrt.dll\n");
+  Write("B.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\T]\n\"v\"=\"second\"\n");
+  Write("a.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\T]\n\"v\"=\"first\"\n\"w\"=\"kept\"\n");
+  Write("notes.txt", "not read");
+  SnapshotMachine m;
+  const auto result = LoadSnapshot(dir_.string(), m);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(RegReadString(m, RegRoot::LocalMachine, "SOFTWARE\\T", "v"), "second");
+  EXPECT_EQ(RegReadString(m, RegRoot::LocalMachine, "SOFTWARE\\T", "w"), "kept");
+  EXPECT_FALSE(m.IsWow64());
+  EXPECT_EQ(GetWindowsDir(m), "C:\\WINNT\\");
+  EXPECT_EQ(GetNativeSystemDir(m), "C:\\WINNT\\System32\\");
+  EXPECT_TRUE(FsoFileExists(m, "C:\\WINNT\\system32\\MSVCRT.dll"));
+  ASSERT_TRUE(m.QueryOsVersion().has_value());
+  EXPECT_EQ(m.QueryOsVersion()->build, 7601u);
+}
+
+TEST_F(SnapshotFolder, FaultsNameTheFileAndLine) {
+  SnapshotMachine m;
+  auto result = LoadSnapshot((dir_ / "absent").string(), m);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("absent"), std::string::npos);
+
+  result = LoadSnapshot(dir_.string(), m);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("machine.ini"), std::string::npos);
+
+  Write("machine.ini", "[windows]\nversion = ten\n");
+  result = LoadSnapshot(dir_.string(), m);
+  EXPECT_NE(result.error.find("machine.ini:2:"), std::string::npos) << result.error;
+
+  Write("machine.ini", "[windows]\nversion = 10.0.19045\n");
+  Write("bad.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\S]\n\"x\"=dword:nope\n");
+  result = LoadSnapshot(dir_.string(), m);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("bad.reg:3:"), std::string::npos) << result.error;
+}
+
+}  // namespace
+}  // namespace runvane::platform
