@@ -3,7 +3,6 @@
 
 namespace runvane::detect {
 
-void DetectVcRuntimes(const platform::Machine&, ResultList&) {}
 void DetectOdbcDrivers(const platform::Machine&, ResultList&) {}
 void DetectLegacy(const platform::Machine&, ResultList&) {}
 

@@ -1,0 +1,114 @@
+#include "detect/vc_runtimes.h"
+
+#include <initializer_list>
+
+#include "common/text.h"
+#include "detect/uninstall.h"
+#include "platform/paths.h"
+
+namespace runvane::detect {
+namespace {
+
+using platform::RegRoot;
+
+// Release-year tokens, tested case-sensitively in this order; the last one
+// found wins, so "2015-2022" beats the "2022" inside it and "2015-2019" beats
+// "2017". A lone 2015 or 2019 is no token.
+constexpr std::string_view kYearTokens[] = {"2005", "2008", "2010", "2012", "2013", "2017", "2015-2019", "2015-2022"};
+// Taken only when no token above occurs: "Visual C++ 2022 X64 Minimum Runtime".
+constexpr std::string_view kLateYear = "2022";
+
+// Runtime parts without a recognised year say nothing useful and are left out
+// ("Microsoft Visual C++ 2019 X64 Minimum Runtime").
+constexpr std::string_view kYearlessParts[] = {
+    "Visual C++ (x86) Additional",
+    "Visual C++ (x86) Minimum",
+    "Visual C++ (x64) Additional",
+    "Visual C++ (x64) Minimum",
+};
+
+struct CrtRow {
+  std::initializer_list<const char*> dlls64;
+  const char* line64;
+  std::initializer_list<const char*> dlls32;
+  const char* line32;
+};
+
+// C runtimes before 2005, probed in each system folder; either DLL of a cell
+// suffices. msvcp60.dll counts only in the 32-bit folder.
+const CrtRow kLegacyCrtTable[] = {
+    {{"msvcr71.dll", "msvcp71.dll"},
+     "Visual C++ 2003 7.1 (x64)",
+     {"msvcr71.dll", "msvcp71.dll"},
+     "Visual C++ 2003 7.1 (x86)"},
+    {{"msvcr70.dll", "msvcp70.dll"},
+     "Visual C++ 2002 7.0 (x64)",
+     {"msvcr70.dll", "msvcp70.dll"},
+     "Visual C++ 2002 7.0 (x86)"},
+    {{"msvcrt.dll"}, "Visual C++ 1998 6.0 (x64)", {"msvcrt.dll", "msvcp60.dll"}, "Visual C++ 1998 6.0 (x86)"},
+    {{"msvcp50.dll"}, "Visual C++ 1997 5.0 (x64)", {"msvcp50.dll"}, "Visual C++ 1997 5.0 (x86)"},
+    {{"msvcrt40.dll"}, "Visual C++ 1995 4.x (x64)", {"msvcrt40.dll"}, "Visual C++ 1995 4.x (x86)"},
+    {{"msvcrt20.dll"}, "Visual C++ 1994 2.0 (x64)", {"msvcrt20.dll"}, "Visual C++ 1994 2.0 (x86)"},
+    {{"msvcrt10.dll"}, "Visual C++ 1993 1.0 (x64)", {"msvcrt10.dll"}, "Visual C++ 1993 1.0 (x86)"},
+    {{"crtdll.dll"}, "Legacy C Runtime Library (x64)", {"crtdll.dll"}, "Legacy C Runtime Library (x86)"},
+};
+
+std::string SqueezeSpacesFully(std::string text) {
+  while (Contains(text, "  ")) text = ReplaceAll(text, "  ", " ");
+  return text;
+}
+
+void ScanUninstallForVc(const platform::Machine& m, ResultList& list, std::string_view uninstallPath) {
+  SeenSet seen;
+  ForEachUninstallEntry(m, RegRoot::LocalMachine, uninstallPath, [&](const std::string&, const std::string& name) {
+    const auto line = VcUninstallLine(name);
+    if (!line.empty() && seen.Insert(line)) list.Add(line);
+  });
+}
+
+bool AnyFileIn(const platform::Machine& m, const std::string& folder, std::initializer_list<const char*> dlls) {
+  bool found = false;
+  for (const char* dll : dlls) found = platform::FsoFileExists(m, folder + dll) || found;  // every DLL is probed
+  return found;
+}
+
+void ProbeLegacyCrtDlls(const platform::Machine& m, ResultList& list) {
+  const std::string windows = platform::GetWindowsDir(m);
+  const bool wow64 = m.IsWow64();
+  // A 32-bit process reaches the real System32 of 64-bit Windows through
+  // SysNative; on 32-bit Windows System32 holds the 32-bit DLLs.
+  const std::string folder64 = windows + "SysNative\\";
+  const std::string folder32 = windows + (wow64 ? "SysWOW64\\" : "System32\\");
+  for (const auto& row : kLegacyCrtTable) {
+    if (wow64 && AnyFileIn(m, folder64, row.dlls64)) list.Add(row.line64);
+    if (AnyFileIn(m, folder32, row.dlls32)) list.Add(row.line32);
+  }
+}
+
+}  // namespace
+
+std::string VcUninstallLine(std::string_view displayName) {
+  if (!ContainsNoCase(displayName, "Visual C++")) return {};
+  std::string year;
+  for (const auto token : kYearTokens) {
+    if (Contains(displayName, token)) year = token;
+  }
+  if (year.empty() && Contains(displayName, kLateYear)) year = kLateYear;
+  const char* arch = (Contains(displayName, "x64") || Contains(displayName, "X64")) ? "(x64)" : "(x86)";
+  const char* kind = Contains(displayName, "Minimum")      ? " Minimum"
+                     : Contains(displayName, "Additional") ? " Additional"
+                                                           : "";
+  const std::string line = SqueezeSpacesFully(TrimSpaces("Visual C++ " + year + " " + arch + kind));
+  for (const auto part : kYearlessParts) {
+    if (line == part) return {};
+  }
+  return line;
+}
+
+void DetectVcRuntimes(const platform::Machine& m, ResultList& lstVc) {
+  ScanUninstallForVc(m, lstVc, kUninstallRoot);
+  ScanUninstallForVc(m, lstVc, kUninstallRoot32);
+  ProbeLegacyCrtDlls(m, lstVc);
+}
+
+}  // namespace runvane::detect
