@@ -3,7 +3,6 @@
 
 namespace runvane::detect {
 
-void DetectOdbcDrivers(const platform::Machine&, ResultList&) {}
 void DetectLegacy(const platform::Machine&, ResultList&) {}
 
 }  // namespace runvane::detect
