@@ -69,8 +69,9 @@ TEST(RunScan, SummaryCountsLinesAfterDuplicatesGo) {
   lists.odbc.Add("stale line from an earlier scan");
   RunScan(m, lists);
   EXPECT_EQ(LinesOf(lists.net), (std::vector<std::string>{".NET Framework 4.8.1", ".NET Runtime 6.0.25 (x64)"}));
+  // The legacy list always holds its one DirectX line ("DirectX (Unknown)" here).
   EXPECT_EQ(SummaryLine(lists),
-            "Ready - Found 2 .NET Frameworks, 0 VC++ Redistributables, 0 ODBC Drivers and 0 Legacy components.");
+            "Ready - Found 2 .NET Frameworks, 0 VC++ Redistributables, 0 ODBC Drivers and 1 Legacy components.");
   RunScan(m, lists);  // a rescan of the same machine gives the same lists
   EXPECT_EQ(LinesOf(lists.net), (std::vector<std::string>{".NET Framework 4.8.1", ".NET Runtime 6.0.25 (x64)"}));
 }
