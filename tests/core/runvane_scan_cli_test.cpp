@@ -18,7 +18,9 @@ struct Run {
 };
 
 Run Scan(const std::string& args) {
-  const fs::path errFile = fs::temp_directory_path() / "runvane-scan-test.err";
+  // One file per test: ctest runs the tests of this file in parallel.
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const fs::path errFile = fs::temp_directory_path() / ("runvane-scan-" + test + ".err");
   const std::string command = std::string(RUNVANE_SCAN_EXE) + " " + args + " 2>" + errFile.string();
   Run run{-1, {}, {}};
   if (FILE* pipe = popen(command.c_str(), "r")) {
