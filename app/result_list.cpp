@@ -13,7 +13,7 @@ void ResultList::Clear() {
 }
 
 void ResultList::Add(std::string text) {
-  if (Count() + static_cast<int>(pending_.size()) >= kMaxLines) return;
+  if (lines_.size() + pending_.size() >= static_cast<std::size_t>(kMaxLines)) return;  // no merge here: O(1)
   pending_.push_back(std::move(text));
 }
 
@@ -44,8 +44,10 @@ void ResultList::RemoveAt(int index) {
   Settle();
   if (index < 0 || index >= static_cast<int>(lines_.size())) return;
   lines_.erase(lines_.begin() + index);
-  if (selected_ == index) selected_ = -1;
-  else if (selected_ > index) --selected_;
+  if (selected_ == index)
+    selected_ = -1;
+  else if (selected_ > index)
+    --selected_;
 }
 
 void ResultList::RemoveWhere(const std::vector<bool>& flags) {

@@ -1,5 +1,6 @@
 #include "common/collation.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ char BaseLetter(char32_t c) {
 
 std::u32string Decode(std::string_view text) {
   std::u32string out;
+  out.reserve(text.size());
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (char c : text) out += static_cast<char32_t>(c);
+    return out;
+  }
   const std::u16string wide = Utf8ToUtf16(text);
   for (std::size_t i = 0; i < wide.size(); ++i) {
     char32_t c = wide[i];
@@ -39,12 +45,7 @@ std::u32string Decode(std::string_view text) {
   return out;
 }
 
-char32_t Fold(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  const std::string lowered = ToLower(std::string(Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(c)))));
-  const auto back = Decode(lowered);
-  return back.empty() ? c : back[0];
-}
+char32_t Fold(char32_t c) { return ToLowerCodePoint(c); }
 
 int PrimaryWeight(char32_t c) {
   c = Fold(c);
@@ -88,9 +89,35 @@ int Compare(const std::vector<int>& a, const std::vector<int>& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The common case without allocations: ASCII has no accents, so equal
+// primary weights leave only the hyphens and apostrophes to decide.
+int CompareAscii(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (true) {
+    while (i < a.size() && PrimaryWeight(static_cast<unsigned char>(a[i])) == kIgnorable) ++i;
+    while (j < b.size() && PrimaryWeight(static_cast<unsigned char>(b[j])) == kIgnorable) ++j;
+    if (i == a.size() || j == b.size()) break;
+    const int wa = PrimaryWeight(static_cast<unsigned char>(a[i])),
+              wb = PrimaryWeight(static_cast<unsigned char>(b[j]));
+    if (wa != wb) return wa < wb ? -1 : 1;
+    ++i;
+    ++j;
+  }
+  if (i != a.size() || j != b.size()) return i == a.size() ? -1 : 1;
+  return 2;  // equal so far: the special weights decide
+}
+
 }  // namespace
 
 int CompareLikeWindows(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) {
+    const int r = CompareAscii(a, b);
+    if (r != 2) return r;
+  }
   const Keys ka = MakeKeys(a), kb = MakeKeys(b);
   if (int r = Compare(ka.primary, kb.primary)) return r;
   if (int r = Compare(ka.secondary, kb.secondary)) return r;

@@ -24,6 +24,8 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Lower case as the program compares names: ASCII, Latin-1, Latin
 // Extended-A, Greek and Cyrillic letters. "ÄRGER" -> "ärger".
 std::string ToLower(std::string_view text);
+// The same for one code point: U+00C4 -> U+00E4.
+char32_t ToLowerCodePoint(char32_t c);
 
 // Trims spaces (only U+0020, as the line clean-ups do) on both ends.
 std::string TrimSpaces(std::string_view text);

@@ -7,9 +7,9 @@
 
 namespace runvane::detect {
 
-void DetectDotNet(const platform::Machine& m, ResultList& lstNet);       // detect/dotnet.cpp
-void DetectVcRuntimes(const platform::Machine& m, ResultList& lstVc);    // detect/vc_runtimes.cpp
-void DetectOdbcDrivers(const platform::Machine& m, ResultList& lstOdbc); // detect/odbc.cpp
-void DetectLegacy(const platform::Machine& m, ResultList& lstLegacy);    // detect/legacy.cpp
+void DetectDotNet(const platform::Machine& m, ResultList& lstNet);        // detect/dotnet.cpp
+void DetectVcRuntimes(const platform::Machine& m, ResultList& lstVc);     // detect/vc_runtimes.cpp
+void DetectOdbcDrivers(const platform::Machine& m, ResultList& lstOdbc);  // detect/odbc.cpp
+void DetectLegacy(const platform::Machine& m, ResultList& lstLegacy);     // detect/legacy.cpp
 
 }  // namespace runvane::detect

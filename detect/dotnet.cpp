@@ -45,12 +45,15 @@ struct ClassicFramework {
 };
 
 const ClassicFramework kClassicFrameworks[] = {
-    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.0.3705", "1.0",
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.0.3705",
+     "1.0",
      {{1, ".NET Framework 1.0 SP1"}, {2, ".NET Framework 1.0 SP2"}, {3, ".NET Framework 1.0 SP3"}}},
     {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "1.1", {{1, ".NET Framework 1.1 SP1"}}},
-    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727", "2.0",
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727",
+     "2.0",
      {{1, ".NET Framework 2.0 SP1"}, {2, ".NET Framework 2.0 SP2"}}},
-    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.0", "3.0",
+    {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.0",
+     "3.0",
      {{1, ".NET Framework 3.0 SP1"}, {2, ".NET Framework 3.0 SP2"}}},
     {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.5", "3.5", {{1, ".NET Framework 3.5 SP1"}}},
     {"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Client", "4.0 Client", {}},
@@ -82,8 +85,8 @@ const std::array<std::pair<std::string_view, std::string_view>, 7> kNameCleanups
 }};
 
 void DetectNetFrameworkRelease(const platform::Machine& m, ResultList& list) {
-  const auto release = platform::RegReadDword(m, kHklm, "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full\\",
-                                              "Release");
+  const auto release =
+      platform::RegReadDword(m, kHklm, "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full\\", "Release");
   if (release > 0) list.Add(NetReleaseName(release));
 }
 

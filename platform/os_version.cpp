@@ -18,12 +18,30 @@ std::string GetOsVersionString(const Machine& m) {
 // Windows 11 keeps 10.0 and is told apart by its build: 22000 and later.
 constexpr std::uint32_t kFirstWin11Build = 22000;
 
-bool IsWin2000(const Machine& m) { const auto v = Version(m); return v.major == 5 && v.minor == 0; }
-bool IsWinXp(const Machine& m) { const auto v = Version(m); return v.major == 5 && v.minor == 1; }
-bool IsVista(const Machine& m) { const auto v = Version(m); return v.major == 6 && v.minor == 0; }
-bool IsWin7(const Machine& m) { const auto v = Version(m); return v.major == 6 && v.minor == 1; }
-bool IsWin8(const Machine& m) { const auto v = Version(m); return v.major == 6 && v.minor == 2; }
-bool IsWin81(const Machine& m) { const auto v = Version(m); return v.major == 6 && v.minor == 3; }
+bool IsWin2000(const Machine& m) {
+  const auto v = Version(m);
+  return v.major == 5 && v.minor == 0;
+}
+bool IsWinXp(const Machine& m) {
+  const auto v = Version(m);
+  return v.major == 5 && v.minor == 1;
+}
+bool IsVista(const Machine& m) {
+  const auto v = Version(m);
+  return v.major == 6 && v.minor == 0;
+}
+bool IsWin7(const Machine& m) {
+  const auto v = Version(m);
+  return v.major == 6 && v.minor == 1;
+}
+bool IsWin8(const Machine& m) {
+  const auto v = Version(m);
+  return v.major == 6 && v.minor == 2;
+}
+bool IsWin81(const Machine& m) {
+  const auto v = Version(m);
+  return v.major == 6 && v.minor == 3;
+}
 bool IsWin10(const Machine& m) {
   const auto v = Version(m);
   return v.major == 10 && v.minor == 0 && v.build < kFirstWin11Build;
@@ -33,8 +51,14 @@ bool IsWin11(const Machine& m) {
   return v.major == 10 && v.minor == 0 && v.build >= kFirstWin11Build;
 }
 bool IsVistaOrLater(const Machine& m) { return Version(m).major > 5; }
-bool IsWin7OrLater(const Machine& m) { const auto v = Version(m); return v.major > 6 || (v.major == 6 && v.minor > 0); }
-bool IsWin8OrLater(const Machine& m) { const auto v = Version(m); return v.major > 6 || (v.major == 6 && v.minor > 1); }
+bool IsWin7OrLater(const Machine& m) {
+  const auto v = Version(m);
+  return v.major > 6 || (v.major == 6 && v.minor > 0);
+}
+bool IsWin8OrLater(const Machine& m) {
+  const auto v = Version(m);
+  return v.major > 6 || (v.major == 6 && v.minor > 1);
+}
 bool IsWin10OrLater(const Machine& m) { return Version(m).major > 9; }
 bool IsWin11OrLater(const Machine& m) {
   const auto v = Version(m);

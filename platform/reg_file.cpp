@@ -27,7 +27,8 @@ bool IsValidUtf8(std::string_view s) {
 // The file as UTF-8 text: UTF-16LE and UTF-8 by their BOM, otherwise UTF-8
 // when it decodes as such, else Windows-1252.
 std::string DecodeFile(std::string_view bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
     std::vector<std::uint8_t> raw(bytes.begin() + 2, bytes.end());
     return Utf16ToUtf8(Utf16FromLeBytes(raw));
   }
@@ -178,8 +179,9 @@ std::optional<RegValue> ParseData(std::string data, Format format, std::string& 
       return std::nullopt;
     }
     const auto v = static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
-    return RegValue{kRegDword, {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                                static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)}};
+    return RegValue{kRegDword,
+                    {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                     static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)}};
   }
   if (lower.rfind("hex", 0) == 0) {
     std::uint32_t type = kRegBinary;

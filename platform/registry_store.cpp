@@ -10,8 +10,7 @@ struct RegistryStore::Key {
   std::vector<std::pair<std::string, RegValue>> values;
 
   auto FindValue(std::string_view valueName) {
-    return std::find_if(values.begin(), values.end(),
-                        [&](const auto& v) { return EqualsNoCase(v.first, valueName); });
+    return std::find_if(values.begin(), values.end(), [&](const auto& v) { return EqualsNoCase(v.first, valueName); });
   }
 };
 

@@ -166,11 +166,13 @@ SnapshotLoadResult LoadSnapshot(const std::string& folder, SnapshotMachine& mach
 
   std::vector<fs::path> regFiles;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && EqualsNoCase(it->path().extension().string(), ".reg")) regFiles.push_back(it->path());
+    if (it->is_regular_file(ec) && EqualsNoCase(it->path().extension().string(), ".reg"))
+      regFiles.push_back(it->path());
   }
   if (ec) return {false, folder + ": cannot list the folder"};
-  std::sort(regFiles.begin(), regFiles.end(),
-            [](const fs::path& a, const fs::path& b) { return NoCaseLess{}(a.filename().string(), b.filename().string()); });
+  std::sort(regFiles.begin(), regFiles.end(), [](const fs::path& a, const fs::path& b) {
+    return NoCaseLess{}(a.filename().string(), b.filename().string());
+  });
 
   for (const auto& file : regFiles) {
     std::string bytes;

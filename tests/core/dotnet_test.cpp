@@ -1,10 +1,11 @@
 // The .NET detector: release table, classic frameworks, shared runtimes and
 // the uninstall-name clean-up.
+#include "detect/dotnet.h"
+
 #include <gtest/gtest.h>
 
 #include "app/scan.h"
 #include "common/collation.h"
-#include "detect/dotnet.h"
 #include "platform/snapshot_machine.h"
 
 namespace runvane::detect {
@@ -34,18 +35,18 @@ const std::string kNdp = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\";
 
 TEST(NetReleaseName, MatchesExactlyElseFourFivePlus) {
   const std::pair<std::int32_t, const char*> cases[] = {
-      {378389, ".NET Framework 4.5"},   {378758, ".NET Framework 4.5.1"}, {379893, ".NET Framework 4.5.2"},
-      {393297, ".NET Framework 4.6"},   {394271, ".NET Framework 4.6.1"}, {394806, ".NET Framework 4.6.2"},
-      {460805, ".NET Framework 4.7"},   {461310, ".NET Framework 4.7.1"}, {461814, ".NET Framework 4.7.2"},
-      {528040, ".NET Framework 4.8"},   {528449, ".NET Framework 4.8"},   {533509, ".NET Framework 4.8.1"},
-      {528041, ".NET Framework 4.5+"},  {999999, ".NET Framework 4.5+"},  {1, ".NET Framework 4.5+"},
+      {378389, ".NET Framework 4.5"},  {378758, ".NET Framework 4.5.1"}, {379893, ".NET Framework 4.5.2"},
+      {393297, ".NET Framework 4.6"},  {394271, ".NET Framework 4.6.1"}, {394806, ".NET Framework 4.6.2"},
+      {460805, ".NET Framework 4.7"},  {461310, ".NET Framework 4.7.1"}, {461814, ".NET Framework 4.7.2"},
+      {528040, ".NET Framework 4.8"},  {528449, ".NET Framework 4.8"},   {533509, ".NET Framework 4.8.1"},
+      {528041, ".NET Framework 4.5+"}, {999999, ".NET Framework 4.5+"},  {1, ".NET Framework 4.5+"},
   };
   for (const auto& [release, line] : cases) EXPECT_EQ(NetReleaseName(release), line) << release;
 }
 
 TEST(DetectDotNet, ReleaseZeroNegativeOrMissingAddsNothing) {
-  for (std::optional<std::uint32_t> release : {std::optional<std::uint32_t>{}, std::optional<std::uint32_t>{0},
-                                               std::optional<std::uint32_t>{0xFFFFFFFF}}) {
+  for (std::optional<std::uint32_t> release :
+       {std::optional<std::uint32_t>{}, std::optional<std::uint32_t>{0}, std::optional<std::uint32_t>{0xFFFFFFFF}}) {
     platform::SnapshotMachine m;
     if (release) m.Registry().SetValue(RegRoot::LocalMachine, kNdp + "v4\\Full", "Release", Dword(*release));
     EXPECT_TRUE(Detect(m).empty());
@@ -57,17 +58,17 @@ TEST(DetectDotNet, ClassicFrameworksAndServicePacksAreIndependent) {
   auto& r = m.Registry();
   r.SetValue(RegRoot::LocalMachine, kNdp + "v2.0.50727", "Install", Dword(1));
   r.SetValue(RegRoot::LocalMachine, kNdp + "v2.0.50727", "SP", Dword(2));
-  r.SetValue(RegRoot::LocalMachine, kNdp + "v1.1.4322", "SP", Dword(1));       // SP without Install
+  r.SetValue(RegRoot::LocalMachine, kNdp + "v1.1.4322", "SP", Dword(1));  // SP without Install
   r.SetValue(RegRoot::LocalMachine, kNdp + "v3.5", "Install", Dword(1));
-  r.SetValue(RegRoot::LocalMachine, kNdp + "v3.5", "SP", Dword(3));            // unlisted SP
-  r.SetValue(RegRoot::LocalMachine, kNdp + "v3.0", "Install", Dword(2));       // not 1
+  r.SetValue(RegRoot::LocalMachine, kNdp + "v3.5", "SP", Dword(3));       // unlisted SP
+  r.SetValue(RegRoot::LocalMachine, kNdp + "v3.0", "Install", Dword(2));  // not 1
   r.SetValue(RegRoot::LocalMachine, kNdp + "v4\\Client", "Install", Dword(1));
   r.SetValue(RegRoot::LocalMachine, kNdp + "v4\\Full", "Install", Dword(1));
   r.SetValue(RegRoot::LocalMachine, kNdp + "v4\\Full", "Release", Dword(528449));
-  EXPECT_EQ(Detect(m), (std::vector<std::string>{".NET Framework 1.1 SP1", ".NET Framework 2.0",
-                                                 ".NET Framework 2.0 SP2", ".NET Framework 3.5",
-                                                 ".NET Framework 4.0 Client", ".NET Framework 4.0 Full",
-                                                 ".NET Framework 4.8"}));
+  EXPECT_EQ(Detect(m),
+            (std::vector<std::string>{".NET Framework 1.1 SP1", ".NET Framework 2.0", ".NET Framework 2.0 SP2",
+                                      ".NET Framework 3.5", ".NET Framework 4.0 Client", ".NET Framework 4.0 Full",
+                                      ".NET Framework 4.8"}));
 }
 
 TEST(DetectDotNet, SharedRuntimesFromVersionSubkeysAndFromVersionValues) {

@@ -1,8 +1,9 @@
 // Reading registry export files in their two formats and three encodings.
+#include "platform/reg_file.h"
+
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "platform/reg_file.h"
 #include "platform/registry.h"
 #include "platform/snapshot_machine.h"
 
@@ -57,8 +58,8 @@ void ExpectVersion5Content(const SnapshotMachine& m) {
 }
 
 TEST(RegFile, Version5InUtf16AndUtf8ReadTheSame) {
-  for (const std::string& bytes : {Utf16File(kVersion5), std::string(kVersion5),
-                                   std::string("\xEF\xBB\xBF") + std::string(kVersion5)}) {
+  for (const std::string& bytes :
+       {Utf16File(kVersion5), std::string(kVersion5), std::string("\xEF\xBB\xBF") + std::string(kVersion5)}) {
     SnapshotMachine m;
     const auto result = ApplyRegFile(bytes, m.Registry());
     ASSERT_TRUE(result.ok) << result.line << ": " << result.error;

@@ -62,9 +62,12 @@ TEST(RunScan, SummaryCountsLinesAfterDuplicatesGo) {
   };
   const std::string u64 = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
   const std::string u32 = "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-  m.Registry().SetValue(platform::RegRoot::LocalMachine, u64 + "A", "DisplayName", sz(u"Microsoft .NET Runtime - 6.0.25 (x64)"));
-  m.Registry().SetValue(platform::RegRoot::LocalMachine, u32 + "A", "DisplayName", sz(u"Microsoft .NET Runtime - 6.0.25 (x64)"));
-  m.Registry().SetValue(platform::RegRoot::LocalMachine, u32 + "B", "DisplayName", sz(u"Microsoft .NET Framework 4.8.1"));
+  m.Registry().SetValue(platform::RegRoot::LocalMachine, u64 + "A", "DisplayName",
+                        sz(u"Microsoft .NET Runtime - 6.0.25 (x64)"));
+  m.Registry().SetValue(platform::RegRoot::LocalMachine, u32 + "A", "DisplayName",
+                        sz(u"Microsoft .NET Runtime - 6.0.25 (x64)"));
+  m.Registry().SetValue(platform::RegRoot::LocalMachine, u32 + "B", "DisplayName",
+                        sz(u"Microsoft .NET Framework 4.8.1"));
   ScanLists lists(CompareLikeWindows);
   lists.odbc.Add("stale line from an earlier scan");
   RunScan(m, lists);
@@ -78,10 +81,30 @@ TEST(RunScan, SummaryCountsLinesAfterDuplicatesGo) {
 
 TEST(Collation, OrdersAsTheUserLocaleDoes) {
   // Each line sorts before the next, as CompareStringW orders them.
-  const std::vector<std::string> ordered = {
-      " lead", "!bang", "(paren", ".NET Framework 4.8", ".NET Runtime 8.0.1", "[bracket", "~tilde", "+plus",
-      "=equals", "0zero", "A1", "A10", "ab", "a'b", "a-b", "aBb", "Caf\xC3\xA9", "Cafe2", "coop", "co-op",
-      "KLite", "K-Lite", "Visual C++ 2015 (x64)", "Visual C++ 2015-2022 (x64)"};
+  const std::vector<std::string> ordered = {" lead",
+                                            "!bang",
+                                            "(paren",
+                                            ".NET Framework 4.8",
+                                            ".NET Runtime 8.0.1",
+                                            "[bracket",
+                                            "~tilde",
+                                            "+plus",
+                                            "=equals",
+                                            "0zero",
+                                            "A1",
+                                            "A10",
+                                            "ab",
+                                            "a'b",
+                                            "a-b",
+                                            "aBb",
+                                            "Caf\xC3\xA9",
+                                            "Cafe2",
+                                            "coop",
+                                            "co-op",
+                                            "KLite",
+                                            "K-Lite",
+                                            "Visual C++ 2015 (x64)",
+                                            "Visual C++ 2015-2022 (x64)"};
   for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
     EXPECT_LT(CompareLikeWindows(ordered[i], ordered[i + 1]), 0) << ordered[i] << " < " << ordered[i + 1];
     EXPECT_GT(CompareLikeWindows(ordered[i + 1], ordered[i]), 0) << ordered[i + 1] << " > " << ordered[i];

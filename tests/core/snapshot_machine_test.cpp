@@ -1,4 +1,6 @@
 // The snapshot machine: the 32-bit file view, and loading a machine folder.
+#include "platform/snapshot_machine.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "platform/paths.h"
 #include "platform/registry.h"
-#include "platform/snapshot_machine.h"
 
 namespace runvane::platform {
 namespace {
@@ -24,7 +25,7 @@ TEST(SnapshotFiles, A32BitProcessSeesRedirectedSystemFolders) {
     bool exists;
   };
   const Case cases[] = {
-      {true, "C:\\Windows\\System32\\only32.dll", true},   // System32 names SysWOW64
+      {true, "C:\\Windows\\System32\\only32.dll", true},  // System32 names SysWOW64
       {true, "C:\\Windows\\System32\\only64.dll", false},
       {true, "C:\\Windows\\SysNative\\only64.dll", true},  // SysNative names the real System32
       {true, "c:\\windows\\sysnative\\ONLY64.DLL", true},
