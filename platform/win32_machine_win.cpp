@@ -1,0 +1,181 @@
+// The live machine: the registry, version, folders and files of the Windows
+// this 32-bit process runs on, read through the W forms of the API.
+//
+// Windows 2000 is the oldest target, so every function it lacks
+// (IsWow64Process, RtlGetVersion on some builds, SHGetFolderPathW outside
+// shfolder.dll) is looked up at run time and its absence is a plain failure.
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/collation.h"
+#include "platform/live_machine.h"
+#include "platform/unique_handle_win.h"
+#include "platform/wide_text_win.h"
+
+namespace runvane::platform {
+namespace {
+
+// The longest value name the registry allows is 16383 characters; the buffer
+// holds that and its NUL. A 256-character buffer would end the listing at
+// the first longer name and lose every value after it.
+constexpr DWORD kValueNameChars = 16384;
+// Key names are at most 255 characters.
+constexpr DWORD kKeyNameChars = 256;
+
+HKEY RootKey(RegRoot root) { return root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+
+// "SOFTWARE\Microsoft\NET Framework Setup\NDP\v4\Full\" names the same key
+// without its trailing backslash.
+std::wstring KeyPath(std::string_view path) {
+  while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  return ToWide(path);
+}
+
+bool QueryIsWow64() {
+  using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+  const auto isWow64Process = LookUpFunction<IsWow64ProcessFn>(GetModuleHandleW(L"kernel32"), "IsWow64Process");
+  if (isWow64Process == nullptr) return false;
+  BOOL wow64 = FALSE;
+  if (!isWow64Process(GetCurrentProcess(), &wow64)) return false;
+  return wow64 != FALSE;
+}
+
+// The 64-bit view rule: under WOW64 a native path names the 64-bit entries;
+// the 32-bit ones are reached by naming WOW6432Node in the path. Without
+// WOW64 there is only one view and no view flag is passed.
+UniqueRegKey OpenKeyForRead(RegRoot root, std::string_view path) {
+  const REGSAM access = QueryIsWow64() ? (KEY_READ | KEY_WOW64_64KEY) : KEY_READ;
+  UniqueRegKey key;
+  if (RegOpenKeyExW(RootKey(root), KeyPath(path).c_str(), 0, access, key.put()) != ERROR_SUCCESS) key.release();
+  return key;
+}
+
+class Win32Machine final : public Machine {
+ public:
+  std::optional<RegValue> QueryValue(RegRoot root, std::string_view path, std::string_view name) const override {
+    const UniqueRegKey key = OpenKeyForRead(root, path);
+    if (!key) return std::nullopt;
+    const std::wstring valueName = ToWide(name);
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    // The value may grow between the size query and the data query; the
+    // second answer then says how much it needs now, and one retry fits it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      // Never a null buffer: that would turn the data query into a size query.
+      std::vector<std::uint8_t> data(size > 0 ? size : 1);
+      DWORD got = size;
+      const LONG status = RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, data.data(), &got);
+      if (status == ERROR_SUCCESS && got <= data.size()) {
+        data.resize(got);
+        return RegValue{type, std::move(data)};
+      }
+      if (status != ERROR_MORE_DATA) break;
+      size = got;
+    }
+    // A failed data query leaves the buffer undefined: nothing is read.
+    return std::nullopt;
+  }
+
+  std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const override {
+    std::vector<std::string> names;
+    const UniqueRegKey key = OpenKeyForRead(root, path);
+    if (!key) return names;
+    for (DWORD index = 0;; ++index) {
+      wchar_t name[kKeyNameChars] = {};
+      DWORD chars = kKeyNameChars;
+      if (RegEnumKeyExW(key.get(), index, name, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+      names.push_back(FromWide(std::wstring_view(name, chars)));
+    }
+    return names;
+  }
+
+  std::vector<std::string> ValueNames(RegRoot root, std::string_view path) const override {
+    std::vector<std::string> names;
+    const UniqueRegKey key = OpenKeyForRead(root, path);
+    if (!key) return names;
+    std::vector<wchar_t> name(kValueNameChars);
+    for (DWORD index = 0;; ++index) {
+      DWORD chars = kValueNameChars;  // in and out: reset before each call
+      if (RegEnumValueW(key.get(), index, name.data(), &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+        break;
+      }
+      if (chars > 0) names.push_back(FromWide(std::wstring_view(name.data(), chars)));
+    }
+    return names;
+  }
+
+  bool IsWow64() const override { return QueryIsWow64(); }
+
+  std::optional<OsVersionInfo> QueryOsVersion() const override {
+    // RtlGetVersion reports the real version; GetVersionEx may be told a
+    // compatibility version instead.
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto rtlGetVersion = LookUpFunction<RtlGetVersionFn>(GetModuleHandleW(L"ntdll"), "RtlGetVersion");
+    if (rtlGetVersion == nullptr) return std::nullopt;
+    OSVERSIONINFOW info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+    if (rtlGetVersion(&info) != 0) return std::nullopt;
+    return OsVersionInfo{info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
+  }
+
+  std::string WindowsDirectory() const override {
+    wchar_t buffer[MAX_PATH] = {};
+    const UINT chars = GetWindowsDirectoryW(buffer, MAX_PATH);
+    if (chars == 0 || chars >= MAX_PATH) return {};
+    return FromWide(std::wstring_view(buffer, chars));
+  }
+
+  std::optional<std::string> ShellFolderPath(ShellFolder folder) const override {
+    // shfolder.dll carries SHGetFolderPathW on every Windows from 2000 on.
+    using SHGetFolderPathFn = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+    const UniqueModule shfolder(LoadLibraryW(L"shfolder.dll"));
+    const auto getFolderPath = LookUpFunction<SHGetFolderPathFn>(shfolder.get(), "SHGetFolderPathW");
+    if (getFolderPath == nullptr) return std::nullopt;
+    constexpr int kCsidlDesktop = 0x0000;
+    constexpr int kCsidlSystem = 0x0025;
+    constexpr DWORD kTypeCurrent = 0;  // SHGFP_TYPE_CURRENT
+    wchar_t buffer[MAX_PATH] = {};
+    const int csidl = folder == ShellFolder::Desktop ? kCsidlDesktop : kCsidlSystem;
+    if (FAILED(getFolderPath(nullptr, csidl, nullptr, kTypeCurrent, buffer))) return std::nullopt;
+    buffer[MAX_PATH - 1] = L'\0';
+    return FromWide(buffer);
+  }
+
+  std::optional<std::uint64_t> FileLength(std::string_view path) const override {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+
+  bool IsFile(std::string_view path) const override {
+    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
+
+  int CompareText(std::string_view a, std::string_view b) const override {
+    const std::wstring wa = ToWide(a);
+    const std::wstring wb = ToWide(b);
+    const int order = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.data(), static_cast<int>(wa.size()),
+                                     wb.data(), static_cast<int>(wb.size()));
+    if (order == CSTR_LESS_THAN) return -1;
+    if (order == CSTR_EQUAL) return 0;
+    if (order == CSTR_GREATER_THAN) return 1;
+    // The call failed (0): keep the lists sorted by the same order anyway.
+    return CompareLikeWindows(a, b);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Machine> CreateLiveMachine() { return std::make_unique<Win32Machine>(); }
+
+}  // namespace runvane::platform
