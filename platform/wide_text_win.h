@@ -17,9 +17,7 @@ inline std::wstring ToWide(std::string_view utf8) {
   return std::wstring(text.begin(), text.end());
 }
 
-inline std::string FromWide(std::wstring_view wide) {
-  return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
-}
+inline std::string FromWide(std::wstring_view wide) { return Utf16ToUtf8(std::u16string(wide.begin(), wide.end())); }
 
 // The entry point `name` of `module` as a typed function pointer, or null
 // when the module or the function is missing (IsWow64Process on Windows 2000).

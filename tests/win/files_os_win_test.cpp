@@ -57,7 +57,7 @@ TEST(LiveOs, VersionMatchesThePrefix) {
   ASSERT_TRUE(m->QueryOsVersion().has_value());
   if (expected.empty()) {
     // No version named by the harness: it still reads as three numbers.
-    EXPECT_THAT(actual, ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+    EXPECT_THAT(actual, ::testing::MatchesRegex("\\d+\\.\\d+\\.\\d+"));
   } else {
     EXPECT_EQ(actual, expected);
   }
@@ -136,13 +136,34 @@ TEST_F(LiveFilesTest, SystemFolderRedirection) {
 TEST(LiveCollation, AgreesWithTheHostOrder) {
   const auto m = platform::CreateLiveMachine();
   const std::vector<std::string> texts = {
-      ".NET Framework 4.8",  ".NET Framework  Tools", ".NET Runtime 8.0.1 (x86)", "ASP.NET Core 6.0.25",
-      "asp.net core 6.0.25", "dotnet-core-uninstall", "dotnetcore",               "co-op",
-      "coop",                "Co-op",                 "MSXML 4.0 SP3",            "Microsoft Visual C++ 2005",
-      "1 digit first",       "_underscore",           "(paren)",                  "zeta",
-      "Ärger",               "Zulu",                  "a'b",                      "ab",
-      "x64",                 "X86",                   "",                         "10.0",
-      "9.0",                 "~tilde",                "+plus",                    "<less",
+      ".NET Framework 4.8",
+      ".NET Framework  Tools",
+      ".NET Runtime 8.0.1 (x86)",
+      "ASP.NET Core 6.0.25",
+      "asp.net core 6.0.25",
+      "dotnet-core-uninstall",
+      "dotnetcore",
+      "co-op",
+      "coop",
+      "Co-op",
+      "MSXML 4.0 SP3",
+      "Microsoft Visual C++ 2005",
+      "1 digit first",
+      "_underscore",
+      "(paren)",
+      "zeta",
+      "Ärger",
+      "Zulu",
+      "a'b",
+      "ab",
+      "x64",
+      "X86",
+      "",
+      "10.0",
+      "9.0",
+      "~tilde",
+      "+plus",
+      "<less",
   };
   const auto sign = [](int v) { return (v > 0) - (v < 0); };
   for (const auto& a : texts) {

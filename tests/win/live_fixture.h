@@ -63,8 +63,8 @@ class ScratchKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    keyName_ = "RunvaneTest-" + std::to_string(GetCurrentProcessId()) + "-" + info->test_suite_name() + "-" +
-               info->name();
+    keyName_ =
+        "RunvaneTest-" + std::to_string(GetCurrentProcessId()) + "-" + info->test_suite_name() + "-" + info->name();
     for (char& c : keyName_) {
       if (c == '/') c = '-';
     }
@@ -116,8 +116,8 @@ class ScratchKeyTest : public ::testing::Test {
   }
 
   static void SetRaw(HKEY key, std::wstring_view name, DWORD type, const std::vector<std::uint8_t>& data) {
-    const LONG status = RegSetValueExW(key, std::wstring(name).c_str(), 0, type,
-                                       data.empty() ? nullptr : data.data(), static_cast<DWORD>(data.size()));
+    const LONG status = RegSetValueExW(key, std::wstring(name).c_str(), 0, type, data.empty() ? nullptr : data.data(),
+                                       static_cast<DWORD>(data.size()));
     EXPECT_EQ(status, ERROR_SUCCESS) << "setting value " << FromWide(name).substr(0, 40);
   }
 

@@ -40,7 +40,10 @@ const LiveValueCase kValueCases[] = {
     {"sz_no_data", REG_SZ, {}, "", 0, "dflt"},
     {"sz_embedded_nul", REG_SZ, Wide(u"ab\0cd\0"sv), "ab", 0, "dflt"},
     {"sz_without_terminator", REG_SZ, Wide(u"abc"sv), "abc", 0, "dflt"},
-    {"sz_non_ascii", REG_SZ, Wide(u"Gr\u00fc\u00dfe \u20ac\0"sv), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", 0, "dflt"},
+    {"sz_non_ascii", REG_SZ, Wide(u"Gr\u00fc\u00dfe \u20ac\0"sv),
+     "Gr\xC3\xBC\xC3\x9F"
+     "e \xE2\x82\xAC",
+     0, "dflt"},
     {"sz_digits", REG_SZ, Wide(u"1\0"sv), "1", 0, "dflt"},
     {"expand_sz", REG_EXPAND_SZ, Wide(u"%SystemRoot%\\x\0"sv), "dflt", 0, "dflt"},
     {"dword_minus_one", REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}, "dflt", -1, "dflt"},

@@ -1,0 +1,77 @@
+# Shared by the Wine scripts (source it): where the test prefixes live and
+# how Wine is started in them.
+#
+#   source scripts/wine/env.sh
+#   dir=$(wine_prefix_dir win64)     # .wine/win64 in the repository
+#   wine_in win64 wine64 regedit ... # any Wine command in that prefix
+#
+# Two prefixes, both cached under .wine/ (gitignored):
+#   win64  a 64-bit Windows; 32-bit programs run under WOW64
+#   win32  a 32-bit Windows (every process emulated here: slow)
+# Wine's 32-bit loader runs through qemu-i386 on kernels without 32-bit
+# support; each 32-bit process start then costs about a minute of CPU.
+
+WINE_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+WINE_ROOT=${RUNVANE_WINE_ROOT:-$WINE_REPO/.wine}
+WINE32_LOADER=/usr/lib/wine/wine
+WINE64_LOADER=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+export WINEDEBUG=-all
+export LC_ALL=C.UTF-8   # Wine cuts arguments at the first non-ASCII byte under LC_ALL=C
+
+wine_die() {
+  echo "$(basename "$0"): $*" >&2
+  exit 2
+}
+
+wine_check_kind() {
+  case "$1" in
+    win64 | win32) ;;
+    *) wine_die "prefix kind must be win64 or win32, not '$1'" ;;
+  esac
+}
+
+wine_prefix_dir() {
+  wine_check_kind "$1"
+  echo "$WINE_ROOT/$1"
+}
+
+# wine_in KIND COMMAND [ARGS...]: runs COMMAND with the prefix's environment.
+# COMMAND "wine" is the 32-bit loader (our programs), "wine64" the 64-bit one.
+wine_in() {
+  local kind=$1
+  shift
+  local cmd=$1
+  shift
+  case "$cmd" in
+    wine) cmd=$WINE32_LOADER ;;
+    wine64) cmd=$WINE64_LOADER ;;
+    wineserver) cmd=$WINESERVER ;;
+  esac
+  WINEPREFIX=$(wine_prefix_dir "$kind") WINEDLLOVERRIDES="mscoree,mshtml=" "$cmd" "$@"
+}
+
+# The loader that runs the prefix's own tools (regedit, reg) natively.
+wine_native_loader() {
+  [ "$1" = win64 ] && echo wine64 || echo wine
+}
+
+# Windows path of a Unix file: /a/b.reg -> Z:\a\b.reg
+wine_zpath() {
+  local abs
+  abs=$(readlink -f "$1")
+  echo "Z:${abs//\//\\}"
+}
+
+# Waits for the prefix's processes to end (wineserver -w); for use after
+# programs that leave Wine's services running for a while.
+wine_wait() {
+  wine_in "$1" wineserver -w
+}
+
+wine_stop() {
+  local dir
+  dir=$(wine_prefix_dir "$1")
+  [ -d "$dir" ] && WINEPREFIX=$dir "$WINESERVER" -k 2>/dev/null || true
+}

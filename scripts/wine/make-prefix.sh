@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Creates the Wine test prefix of a kind once, sets its Windows version, and
+# prints the prefix's path.
+#
+#   scripts/wine/make-prefix.sh win64 [win7|win10|X.Y.BUILD]   64-bit Windows (WOW64)
+#   scripts/wine/make-prefix.sh win32 [win2k|winxp|win7|win10|X.Y.BUILD]
+#
+# The prefix lives in .wine/KIND and is reused by later runs; only a changed
+# version is applied again (recorded in .wine/KIND/runvane-version). Without
+# a version argument the prefix keeps the one it has (new prefixes: win10
+# for win64, winxp for win32). Test settings: Wine's virtual desktop
+# (1024x768, so windows get title bars and hiding one does not stall), crash
+# dialog off, no Mono/Gecko downloads.
+#
+# Measured on the 2-core machine under qemu: win64 about 2-4 minutes to
+# create, win32 (everything emulated) much longer.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+
+kind=${1:-}
+wine_check_kind "$kind"
+version=${2:-}
+dir=$(wine_prefix_dir "$kind")
+here=$(dirname "$0")
+
+if [ ! -f "$dir/runvane-ready" ]; then
+  rm -rf "$dir"
+  mkdir -p "$WINE_ROOT"
+  start=$SECONDS
+  echo "make-prefix: creating $kind prefix in $dir" >&2
+  if [ "$kind" = win64 ]; then
+    WINEARCH=win64 wine_in win64 wine64 wineboot -i >/dev/null 2>&1
+  else
+    WINEARCH=win32 wine_in win32 wine wineboot -i >/dev/null 2>&1
+  fi
+  wine_wait "$kind"
+  settings=$(mktemp --suffix=.reg)
+  trap 'rm -f "$settings"' EXIT
+  cat >"$settings" <<'REG'
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="1024x768"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+REG
+  "$here/set-version.sh" "$kind" "${version:-$([ "$kind" = win64 ] && echo win10 || echo winxp)}" "$settings"
+  touch "$dir/runvane-ready"
+  echo "make-prefix: $kind prefix ready after $((SECONDS - start)) s" >&2
+elif [ -n "$version" ]; then
+  "$here/set-version.sh" "$kind" "$version"
+fi
+echo "$dir"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a Windows program in a test prefix and passes on its standard output
+# and exit status.
+#
+#   scripts/wine/run-exe.sh KIND PROGRAM.exe [ARGS...]
+#
+# PROGRAM is a Unix path; 32-bit and 64-bit programs both work. The output
+# goes through a file, never a terminal (Wine would add escape sequences),
+# and not through a pipe either: Wine's service processes, started along
+# with the first program of a prefix, inherit its standard output and would
+# hold a pipe open after the program ended. Environment variables are passed
+# on to the program. Creates the prefix first if needed.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+
+kind=${1:-}
+wine_check_kind "$kind"
+program=${2:?usage: run-exe.sh KIND PROGRAM.exe [ARGS...]}
+shift 2
+"$(dirname "$0")/make-prefix.sh" "$kind" >/dev/null
+
+loader=wine
+if i686-w64-mingw32-objdump -f "$program" 2>/dev/null | grep -q 'x86-64'; then loader=wine64; fi
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+status=0
+wine_in "$kind" "$loader" "$program" "$@" </dev/null >"$out" || status=$?
+cat "$out"
+exit "$status"
