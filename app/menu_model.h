@@ -1,0 +1,39 @@
+// The main window's menu tree as data: every caption, separator and
+// submenu in order. The window builds its menu from this table; the command
+// ids follow from each item's menu and index (app/window_ids.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/window_ids.h"
+
+namespace runvane {
+
+struct MenuRow {
+  enum class Kind { Item, Separator, Popup };
+  int depth;            // 0 on the menu bar
+  Kind kind;
+  const char* caption;  // "-" for separators
+  MenuGroup opens = MenuGroup::Bar;  // for popups: the menu they open
+  bool enabled = true;
+};
+
+// The rows in order; a popup's items follow it one level deeper.
+const std::vector<MenuRow>& MenuRows();
+
+// A row with its place: the menu it stands in and its index there.
+struct MenuEntry {
+  MenuRow row;
+  MenuGroup group;
+  int index;
+  int CommandId() const { return runvane::CommandId(group, index); }
+};
+
+// The rows with their places, in table order.
+std::vector<MenuEntry> MenuEntries();
+
+// The help link submenu's section name: "odbc" for HelpOdbc; empty for other menus.
+std::string HelpLinkSection(MenuGroup group);
+
+}  // namespace runvane

@@ -1,0 +1,169 @@
+// The menu tree: captions, separators and indices of every menu, the ids the
+// window and the test driver share, and which operation each id reaches.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/menu_dispatch.h"
+#include "app/menu_model.h"
+#include "app/startup.h"
+#include "power/power_actions.h"
+
+namespace runvane {
+namespace {
+
+std::vector<std::string> CaptionsOf(MenuGroup group) {
+  std::vector<std::string> out;
+  for (const MenuEntry& e : MenuEntries()) {
+    if (e.group == group) {
+      EXPECT_EQ(e.index, static_cast<int>(out.size())) << e.row.caption;
+      out.push_back(e.row.caption);
+    }
+  }
+  return out;
+}
+
+using Captions = std::vector<std::string>;
+
+TEST(MenuModel, MenuBarEntriesInOrder) {
+  EXPECT_EQ(CaptionsOf(MenuGroup::Bar),
+            (Captions{"File", "HW Info", "OS Info", "Network", "Control Panel", "Power", "Tools", "Help"}));
+}
+
+TEST(MenuModel, FileMenuWithExportSubmenu) {
+  EXPECT_EQ(CaptionsOf(MenuGroup::File), (Captions{"Rescan", "-", "Export As...", "-", "Exit"}));
+  EXPECT_EQ(CaptionsOf(MenuGroup::ExportAs),
+            (Captions{"Plain Text Document (.txt)", "Comma Separated Values (.csv)",
+                      "JavaScript Object Notation (.json)", "eXtensible Markup Language (.xml)",
+                      "Hypertext Markup Language (.htm)"}));
+}
+
+TEST(MenuModel, PowerMenuSeparatorsStandWhereTheActionTableHasNone) {
+  const Captions power = CaptionsOf(MenuGroup::Power);
+  ASSERT_EQ(power.size(), 19u);
+  EXPECT_EQ(power[5], "Sleep");
+  EXPECT_EQ(power[6], "Hibernate");
+  EXPECT_EQ(power[18], "Power Off  (Forced)");
+  for (int i = 0; i < 19; ++i) {
+    const bool separator = power[static_cast<std::size_t>(i)] == "-";
+    EXPECT_EQ(separator, power::PowerMenuActionAt(i).kind == power::PowerMenuAction::Kind::None) << i;
+  }
+}
+
+TEST(MenuModel, OnlySleepAndHibernateStartDisabled) {
+  std::set<std::string> disabled;
+  for (const MenuEntry& e : MenuEntries()) {
+    if (!e.row.enabled) disabled.insert(std::string(e.row.caption) + "@" + std::to_string(e.index));
+  }
+  EXPECT_EQ(disabled, (std::set<std::string>{"Sleep@" + std::to_string(kPowerSleepIndex),
+                                             "Hibernate@" + std::to_string(kPowerHibernateIndex)}));
+}
+
+TEST(MenuModel, ControlPanelItemsMainCaptionsStandAtTheirIndices) {
+  const Captions cp = CaptionsOf(MenuGroup::ControlPanel);
+  ASSERT_EQ(cp.size(), 19u);
+  EXPECT_EQ(cp[kDisplayPropertiesIndex], "Display Properties");
+  EXPECT_EQ(cp[kSystemPropertiesIndex], "System Properties");
+  EXPECT_EQ(cp.front(), "Add / Remove Programs");
+  EXPECT_EQ(cp.back(), "User Accounts");
+}
+
+TEST(MenuModel, HelpMenuAndLinkSubmenus) {
+  EXPECT_EQ(CaptionsOf(MenuGroup::Help),
+            (Captions{"Microsoft .NET Framework", "Microsoft VC++ Redistributable", "Microsoft DirectX Runtime",
+                      "Microsoft XNA Framework", "ODBC Drivers/Connectors", "Legacy Software", "-",
+                      "Visit Our Website", "-", "Check for Updates", "-", "About..."}));
+  EXPECT_EQ(CaptionsOf(MenuGroup::HelpNet).size(), 6u);
+  EXPECT_EQ(CaptionsOf(MenuGroup::HelpVc).size(), 4u);
+  EXPECT_EQ(CaptionsOf(MenuGroup::HelpDx).size(), 2u);
+  EXPECT_EQ(CaptionsOf(MenuGroup::HelpXna).size(), 2u);
+  EXPECT_EQ(CaptionsOf(MenuGroup::HelpOdbc).back(), "Downloads (SQLite)");
+  EXPECT_EQ(CaptionsOf(MenuGroup::HelpLegacy).back(), "Downloads (WinWorld)");
+  EXPECT_EQ(CaptionsOf(MenuGroup::Tools).size(), 9u);
+  EXPECT_EQ(CaptionsOf(MenuGroup::Network), (Captions{"Public IP Address", "-", "Network Info", "Network Shares"}));
+}
+
+TEST(MenuModel, CommandIdsAreUniqueAndDecodeBack) {
+  std::set<int> ids;
+  for (const MenuEntry& e : MenuEntries()) {
+    EXPECT_TRUE(ids.insert(e.CommandId()).second) << e.row.caption;
+    const DecodedCommand d = DecodeCommandId(e.CommandId());
+    EXPECT_TRUE(d.valid);
+    EXPECT_EQ(d.group, e.group);
+    EXPECT_EQ(d.index, e.index);
+  }
+  EXPECT_FALSE(DecodeCommandId(kCommandBase - 1).valid);
+  EXPECT_FALSE(DecodeCommandId(kCommandBase + kMenuGroupCount * kCommandsPerGroup).valid);
+}
+
+// Records which operation a command reached.
+class RecordingCommands : public MenuCommands {
+ public:
+  std::vector<std::string> got;
+  void Rescan() override { got.push_back("Rescan"); }
+  void Exit() override { got.push_back("Exit"); }
+  void ExportAs(int i) override { got.push_back("ExportAs " + std::to_string(i)); }
+  void HwInfo() override { got.push_back("HwInfo"); }
+  void OsInfo() override { got.push_back("OsInfo"); }
+  void Network(int i) override { got.push_back("Network " + std::to_string(i)); }
+  void ControlPanel(int i) override { got.push_back("ControlPanel " + std::to_string(i)); }
+  void Power(int i) override { got.push_back("Power " + std::to_string(i)); }
+  void Tools(int i) override { got.push_back("Tools " + std::to_string(i)); }
+  void HelpLink(const std::string& section, int i) override {
+    got.push_back("HelpLink " + section + " " + std::to_string(i));
+  }
+  void VisitOurWebsite() override { got.push_back("VisitOurWebsite"); }
+  void CheckForUpdates(bool report) override { got.push_back(report ? "CheckForUpdates true" : "CheckForUpdates false"); }
+  void About() override { got.push_back("About"); }
+};
+
+struct DispatchCase {
+  MenuGroup group;
+  int index;
+  const char* want;  // "" when nothing is called
+};
+
+TEST(DispatchMenuCommand, ReachesTheOperationWithTheClickedIndex) {
+  using G = MenuGroup;
+  const DispatchCase cases[] = {
+      {G::File, 0, "Rescan"},           {G::File, 1, ""},
+      {G::File, 2, ""},                 {G::File, 4, "Exit"},
+      {G::ExportAs, 0, "ExportAs 0"},   {G::ExportAs, 4, "ExportAs 4"},
+      {G::ExportAs, 5, ""},             {G::Bar, 0, ""},
+      {G::Bar, 1, "HwInfo"},            {G::Bar, 2, "OsInfo"},
+      {G::Bar, 5, ""},                  {G::Network, 0, "Network 0"},
+      {G::Network, 1, ""},              {G::Network, 3, "Network 3"},
+      {G::ControlPanel, 4, "ControlPanel 4"},
+      {G::ControlPanel, 18, "ControlPanel 18"},
+      {G::ControlPanel, 19, ""},        {G::Power, 11, "Power 11"},
+      {G::Power, 3, ""},                {G::Power, 18, "Power 18"},
+      {G::Tools, 8, "Tools 8"},         {G::Help, 0, ""},
+      {G::Help, 7, "VisitOurWebsite"},  {G::Help, 9, "CheckForUpdates true"},
+      {G::Help, 11, "About"},           {G::Help, 10, ""},
+      {G::HelpOdbc, 7, "HelpLink odbc 7"},
+      {G::HelpNet, 5, "HelpLink netrds 5"},
+      {G::HelpVc, 3, "HelpLink vcrds 3"},
+      {G::HelpDx, 1, "HelpLink dx 1"},  {G::HelpXna, 0, "HelpLink xna 0"},
+      {G::HelpLegacy, 5, "HelpLink legacy 5"},
+      {G::HelpLegacy, 6, ""},
+  };
+  for (const auto& c : cases) {
+    RecordingCommands r;
+    const bool called = DispatchMenuCommand(CommandId(c.group, c.index), r);
+    const std::string want = c.want;
+    EXPECT_EQ(called, !want.empty()) << c.want << " " << static_cast<int>(c.group) << "/" << c.index;
+    EXPECT_EQ(r.got, want.empty() ? std::vector<std::string>{} : std::vector<std::string>{want})
+        << static_cast<int>(c.group) << "/" << c.index;
+  }
+}
+
+TEST(DispatchMenuCommand, SharedIdsNameTheirItems) {
+  RecordingCommands r;
+  DispatchMenuCommand(kCmdRescan, r);
+  DispatchMenuCommand(kCmdPowerRestart, r);
+  DispatchMenuCommand(kCmdExit, r);
+  EXPECT_EQ(r.got, (std::vector<std::string>{"Rescan", "Power 11", "Exit"}));
+}
+
+}  // namespace
+}  // namespace runvane
