@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 #include "common/text.h"
 #include "live_fixture.h"
 #include "platform/live_machine.h"
@@ -157,6 +161,27 @@ TEST_F(LiveRegistryTest, LongValueNamesDoNotEndTheList) {
   EXPECT_THAT(platform::RegEnumValueNames(*machine_, kHklm, KeyPath()), UnorderedElementsAreArray(names));
   EXPECT_EQ(platform::RegReadDword(*machine_, kHklm, KeyPath(), name16383), 7);
   EXPECT_EQ(platform::RegReadDword(*machine_, kHklm, KeyPath(), "zafter16383"), 7);
+}
+
+// A value that changes size between the size query and the data query must
+// read as the old text, the new text or the default, never as a buffer the
+// failed data query left half-filled.
+TEST_F(LiveRegistryTest, ValueRewrittenWhileReadGivesOldNewOrDefault) {
+  const std::u16string longText(200, u'L');
+  const std::vector<std::uint8_t> shortData = Wide(u"s\0"sv);
+  const std::vector<std::uint8_t> longData = Wide(longText + u'\0');
+  { CreateKey(HKEY_LOCAL_MACHINE, KeyPath(), View::Native); }
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    const UniqueRegKey key = CreateKey(HKEY_LOCAL_MACHINE, KeyPath(), View::Native);
+    for (int i = 0; !stop; ++i) SetRaw(key.get(), L"flip", REG_SZ, i % 2 ? longData : shortData);
+  });
+  std::set<std::string> seen;
+  for (int i = 0; i < 3000; ++i) seen.insert(platform::RegReadString(*machine_, kHklm, KeyPath(), "flip", "dflt"));
+  stop = true;
+  writer.join();
+  const std::set<std::string> allowed = {"s", Utf16ToUtf8(longText), "dflt"};
+  for (const auto& text : seen) EXPECT_TRUE(allowed.count(text)) << "read \"" << text << '"';
 }
 
 // Under WOW64 the native path shows the 64-bit entries and the WOW6432Node
