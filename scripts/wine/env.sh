@@ -9,7 +9,7 @@
 #   win64  a 64-bit Windows; 32-bit programs run under WOW64
 #   win32  a 32-bit Windows (every process emulated here: slow)
 # Wine's 32-bit loader runs through qemu-i386 on kernels without 32-bit
-# support; each 32-bit process start then costs about a minute of CPU.
+# support (see scripts/setup.sh).
 
 WINE_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WINE_ROOT=${RUNVANE_WINE_ROOT:-$WINE_REPO/.wine}
@@ -18,6 +18,13 @@ WINE64_LOADER=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 
 export WINEDEBUG=-all
+# Under qemu-i386 the guest address space above 2 GB is taken, and Wine's
+# 32-bit start-up probes it in 64 KB steps: some 65000 failing mmap calls,
+# each slow under emulation, about 55 s of CPU per process start. Capping
+# the guest address space just above Wine's 2 GB user space (it needs the
+# shared page at 0x7ffe0000) makes each probe fail at once: 4 s per start.
+# Ignored where 32-bit programs run natively.
+export QEMU_RESERVED_VA=0x7fff0000
 export LC_ALL=C.UTF-8   # Wine cuts arguments at the first non-ASCII byte under LC_ALL=C
 
 wine_die() {

@@ -12,8 +12,6 @@
 # (1024x768, so windows get title bars and hiding one does not stall), crash
 # dialog off, no Mono/Gecko downloads.
 #
-# Measured on the 2-core machine under qemu: win64 about 2-4 minutes to
-# create, win32 (everything emulated) much longer.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
