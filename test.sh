@@ -1,9 +1,35 @@
 #!/usr/bin/env bash
 # Runs every test of Runvane: installs what is missing, builds the host and
 # Windows trees, runs the unit tests on the host, then the Windows tests and
-# the end-to-end comparisons under Wine.
+# the end-to-end comparisons under Wine. Prints how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# Leave no Wine process behind, also when a stage fails.
+trap 'bash scripts/wine/stop.sh' EXIT
+stage_start=$SECONDS
+stage() {
+  echo "== $1: $((SECONDS - stage_start)) s"
+  stage_start=$SECONDS
+}
+
 bash scripts/setup.sh
+stage "set-up"
 bash scripts/build.sh host
 (cd build/host && ctest --output-on-failure -j"$(nproc)")
+stage "host build and unit tests"
+
+bash scripts/build.sh win32
+bash scripts/build.sh win32-tests
+bash scripts/wine/check-imports.sh build/win32/*.exe
+stage "Windows builds"
+
+bash scripts/wine/make-prefix.sh win64 >/dev/null
+stage "64-bit test prefix"
+bash scripts/wine/make-prefix.sh win32 win2k >/dev/null
+stage "32-bit test prefix"
+
+bash scripts/wine/run-win-tests.sh win64 win32
+stage "Windows tests under Wine"
+bash scripts/wine/e2e-scan.sh
+stage "end-to-end scans under Wine"

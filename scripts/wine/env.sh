@@ -56,7 +56,17 @@ wine_in() {
     wine64) cmd=$WINE64_LOADER ;;
     wineserver) cmd=$WINESERVER ;;
   esac
-  WINEPREFIX=$(wine_prefix_dir "$kind") WINEDLLOVERRIDES="mscoree,mshtml=" "$cmd" "$@"
+  WINEPREFIX=$(wine_prefix_dir "$kind") WINEDLLOVERRIDES=$(wine_overrides "$kind") "$cmd" "$@"
+}
+
+# No Mono or Gecko downloads; no debugger (a crashing program just ends, it
+# does not wait in winedbg), no menu entries, no browser registration. In
+# the 32-bit prefix Wine's device host (winedevice.exe) crashes under qemu
+# and every service start then waits for it; it is left out there.
+wine_overrides() {
+  local o="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe,iexplore.exe=d"
+  [ "$1" = win32 ] && o+=";winedevice.exe=d"
+  echo "$o"
 }
 
 # The loader that runs the prefix's own tools (regedit, reg) natively.
