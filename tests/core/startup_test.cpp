@@ -6,6 +6,7 @@
 #include "app/startup_caps.h"
 #include "fake_power_platform.h"
 #include "platform/snapshot_machine.h"
+#include "sysinfo/privilege.h"
 
 namespace runvane {
 namespace {
@@ -99,6 +100,12 @@ TEST(ControlPanelCaptions, CarryAnAsteriskFromWindows10And11) {
   EXPECT_EQ(SystemPropertiesCaption(caps), "System Properties");
   caps.Win11OrLater = true;
   EXPECT_EQ(SystemPropertiesCaption(caps), "System Properties*");
+}
+
+TEST(PrivilegeText, AdminOnlyWhenTheQuerySaysSo) {
+  EXPECT_EQ(sysinfo::PrivilegeText(true), "Admin mode");
+  EXPECT_EQ(sysinfo::PrivilegeText(false), "User mode");
+  EXPECT_EQ(sysinfo::PrivilegeText(std::nullopt), "User mode");
 }
 
 }  // namespace

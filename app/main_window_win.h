@@ -1,0 +1,120 @@
+// frmMAIN: the program's only window. It renders the four ResultLists of the
+// scan, drives the scan indicator and status line, and dispatches its menu
+// commands. One instance per process.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "app/gdi_handle_win.h"
+#include "app/menu_dispatch.h"
+#include "app/result_list.h"
+#include "app/scan.h"
+#include "app/startup_caps.h"
+#include "app/window_input.h"
+#include "app/window_layout.h"
+#include "platform/machine.h"
+#include "power/power_platform_win.h"
+
+namespace runvane {
+
+class MainWindow final : public ScanObserver, public MenuCommands {
+ public:
+  MainWindow(const platform::Machine& machine, const StartupCaps& caps, power::Win32PowerPlatform& power);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Creates the window hidden and runs its load step (which scans). False
+  // when the window could not be created.
+  bool Create(HINSTANCE instance);
+  void SetPrivilegeText(const std::string& text);
+  void SetMenuCaption(int commandId, const std::string& caption);
+  void EnableMenuCommand(int commandId, bool enabled);
+  void Show(int showCommand);
+  // Runs until the window is closed; returns the quit code.
+  int RunMessageLoop();
+
+  HWND Handle() const { return hwnd_; }
+  const ScanLists& Lists() const { return lists_; }
+
+  // Alt+F4 for this window is swallowed before it is dispatched.
+  bool PreviewKey(const MSG& msg) const;
+
+  // ScanObserver
+  void ScanStarting() override;
+  void ScanFinished(const std::string& summaryLine) override;
+
+  // MenuCommands
+  void Rescan() override;
+  void Exit() override;
+  void ExportAs(int index) override;
+  void HwInfo() override;
+  void OsInfo() override;
+  void Network(int index) override;
+  void ControlPanel(int index) override;
+  void Power(int index) override;
+  void Tools(int index) override;
+  void HelpLink(const std::string& section, int index) override;
+  void VisitOurWebsite() override;
+  void CheckForUpdates(bool reportUpToDate) override;
+  void About() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnPanelMessage(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnListMessage(HWND list, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  void CreateControls();
+  void LoadStep();
+  void PaintFrames(HDC dc) const;
+  void PaintHeader(HWND panel, HDC dc) const;
+  void PaintFooter(HWND panel, HDC dc) const;
+  void SetIndicator(const layout::IndicatorColours& colours);
+  void SetStatus(const std::string& text);
+  void RenderLists();
+  ResultList* ListModelFor(HWND list);
+  void OnListCommand(HWND list, int notification);
+
+  int X(int twips) const { return layout::ToPixels(twips, dpiX_); }
+  int Y(int twips) const { return layout::ToPixels(twips, dpiY_); }
+  UniqueFont MakeFont(const layout::Font& font) const;
+
+  const platform::Machine& machine_;
+  const StartupCaps caps_;
+  power::Win32PowerPlatform& power_;
+  ScanLists lists_;
+  ListMouse listMouse_;
+  bool busy_ = false;  // the hourglass is over the window while a scan runs
+  layout::IndicatorColours indicator_ = layout::kIndicatorScanning;
+
+  HINSTANCE instance_ = nullptr;
+  HWND hwnd_ = nullptr;
+  HWND header_ = nullptr;
+  HWND footer_ = nullptr;
+  HWND usrType_ = nullptr;
+  HWND status_ = nullptr;
+  std::array<HWND, 4> listTitles_{};
+  std::array<HWND, 4> listBoxes_{};
+  HMENU menu_ = nullptr;  // owned by the window once attached
+  UniqueBitmap logo_;
+  int dpiX_ = 96;
+  int dpiY_ = 96;
+
+  // GDI objects owned for the window's lifetime.
+  UniqueBrush windowBrush_;
+  UniqueBrush panelBrush_;
+  UniqueFont titleFont_;
+  UniqueFont subTitleFont_;
+  UniqueFont usrTypeFont_;
+  UniqueFont listTitleFont_;
+  UniqueFont listFont_;
+  UniqueFont statusFont_;
+};
+
+}  // namespace runvane

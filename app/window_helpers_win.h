@@ -1,0 +1,22 @@
+// Small window operations of the main window, each on a window handle.
+#pragma once
+
+#include <windows.h>
+
+namespace runvane {
+
+// Moves the window to the middle of the screen, keeping its size.
+void CentreWindow(HWND window);
+
+// Sets the big and small icons from the icon resource `name` of this
+// program; with `alsoOwner`, on the top-level owner too (the task bar's).
+void SetWindowIcon(HWND window, const wchar_t* name, bool alsoOwner);
+
+// Makes the window layered with a constant alpha (245 is about 96 per cent
+// opaque). SetLayeredWindowAttributes is looked up at run time.
+void SetTranslucency(HWND window, BYTE alpha);
+
+// The system hand cursor, at once.
+void ShowHandCursor();
+
+}  // namespace runvane

@@ -1,0 +1,389 @@
+// runvane-driver EXE STEP...: acts as a user of runvane.exe, one step after
+// the other, and prints what it sees, one fact per line, for scripts/e2e to
+// compare. Every wait is bounded (timeout:SECONDS, default 300).
+//
+// Steps:
+//   launch[:ARGS]     start EXE (with ARGS) as the next process; the first is "main"
+//   wait-window       wait for main's window to be shown with its summary line
+//   dump              print the window: caption, header labels, then the summary
+//                     line and each list title with its lines, as runvane-scan does
+//   mark              overwrite the status line and empty the lists (a rescan must refill them)
+//   command:NAME      post a menu command to the window: rescan, exit, restart, or a number
+//   wait-ready        wait until the status line holds a summary line again
+//   altf4             post Alt+F4 to the window
+//   box:WHO           wait for a message box of process WHO (main, or N for the Nth
+//                     launch) and print its title, text and buttons
+//   click:BUTTON      press OK, Yes or No in that box
+//   wait-exit:WHO     wait for the process to end and print its exit code
+//   windows           print how many program windows and message boxes exist
+//   appversion:NAME=V the Windows version Wine reports to program NAME (nt40, win2k, ...)
+//   exe:PATH          start PATH instead of EXE from now on
+//   scan:EXE>OUT      run a console program, its standard output into the file OUT
+//   pause:FILE        print "paused" and wait until FILE exists (for a screenshot)
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/scan.h"
+#include "app/window_ids.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int g_timeoutSeconds = 300;
+std::wstring g_exe;
+std::vector<PROCESS_INFORMATION> g_processes;
+HWND g_box = nullptr;
+
+std::string Utf8(const std::wstring& w) {
+  if (w.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Wide(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+
+// Line breaks and tabs made visible, so that a whole box text is one line.
+std::string Visible(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else out += c;
+  }
+  return out;
+}
+
+void Say(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+[[noreturn]] void Fail(const std::string& why) {
+  Say("FAIL: " + why);
+  std::exit(1);
+}
+
+// Runs the driver's own window messages (the end-session watcher).
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// Polls `ready` every 50 ms until it holds or the time-out passes.
+template <typename Pred>
+bool WaitFor(Pred ready) {
+  const auto end = Clock::now() + std::chrono::seconds(g_timeoutSeconds);
+  while (Clock::now() < end) {
+    Pump();
+    if (ready()) return true;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  return ready();
+}
+
+// A hidden top-level window that reports the system's end-of-session
+// messages: a log-off, restart or shutdown asks every top-level window.
+LRESULT CALLBACK WatchSession(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_QUERYENDSESSION) {
+    Say("end-session query: lParam " + std::to_string(static_cast<unsigned long>(lParam)));
+    return TRUE;
+  }
+  if (msg == WM_ENDSESSION) {
+    Say(std::string("end-session: ") + (wParam ? "ending" : "cancelled"));
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void CreateSessionWatcher() {
+  WNDCLASSW cls{};
+  cls.lpfnWndProc = WatchSession;
+  cls.hInstance = GetModuleHandleW(nullptr);
+  cls.lpszClassName = L"RunvaneDriverSessionWatch";
+  RegisterClassW(&cls);
+  CreateWindowExW(WS_EX_TOOLWINDOW, cls.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, cls.hInstance,
+                  nullptr);
+}
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t buffer[4096] = {};
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
+                           &copied)) {
+    return {};
+  }
+  return std::wstring(buffer, copied);
+}
+
+const PROCESS_INFORMATION& Process(const std::string& who) {
+  const std::size_t index = who == "main" ? 0 : static_cast<std::size_t>(std::stoi(who));
+  if (index >= g_processes.size()) Fail("no process " + who);
+  return g_processes[index];
+}
+
+HWND MainWindow() {
+  if (g_processes.empty()) return nullptr;
+  HWND found = nullptr;
+  for (HWND w = FindWindowW(runvane::kMainWindowClass, nullptr); w;
+       w = FindWindowExW(nullptr, w, runvane::kMainWindowClass, nullptr)) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == g_processes[0].dwProcessId) found = w;
+  }
+  return found;
+}
+
+HWND RequireMain() {
+  HWND w = MainWindow();
+  if (!w) Fail("the main window is not there");
+  return w;
+}
+
+HWND Status(HWND main) { return GetDlgItem(GetDlgItem(main, runvane::kIdFooter), runvane::kIdStatus); }
+
+bool HasSummary(HWND main) { return TextOf(Status(main)).rfind(L"Ready - Found ", 0) == 0; }
+
+struct BoxSearch {
+  DWORD pid;
+  HWND found;
+  int count;
+};
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<BoxSearch*>(param);
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd) && (search->pid == 0 || pid == search->pid)) {
+    search->found = hwnd;
+    ++search->count;
+  }
+  return TRUE;
+}
+
+BoxSearch Boxes(DWORD pid) {
+  BoxSearch search{pid, nullptr, 0};
+  EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+  return search;
+}
+
+void Launch(const std::string& args) {
+  std::wstring line = L"\"" + g_exe + L"\"";
+  if (!args.empty()) line += L" " + Wide(args);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(g_exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    Fail("cannot start " + Utf8(g_exe));
+  }
+  CloseHandle(pi.hThread);
+  g_processes.push_back(pi);
+  Say("launched " + std::to_string(g_processes.size() - 1) + (args.empty() ? "" : " " + args));
+}
+
+void RunToFile(const std::string& exe, const std::string& out) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE file = CreateFileW(Wide(out).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Fail("cannot write " + out);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = file;
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  std::wstring line = L"\"" + Wide(exe) + L"\"";
+  PROCESS_INFORMATION pi{};
+  const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  CloseHandle(file);
+  if (!started) Fail("cannot start " + exe);
+  CloseHandle(pi.hThread);
+  const DWORD waited = WaitForSingleObject(pi.hProcess, static_cast<DWORD>(g_timeoutSeconds) * 1000);
+  DWORD code = 1;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hProcess);
+  if (waited != WAIT_OBJECT_0) Fail(exe + " still runs");
+  Say("scanned: exit " + std::to_string(code));
+}
+
+void Dump(HWND main) {
+  HWND header = GetDlgItem(main, runvane::kIdHeader);
+  Say("caption: " + Utf8(TextOf(main)));
+  Say("title: " + Utf8(TextOf(GetDlgItem(header, runvane::kIdTitle))));
+  Say("subtitle: " + Utf8(TextOf(GetDlgItem(header, runvane::kIdSubTitle))));
+  Say("usrtype: " + Utf8(TextOf(GetDlgItem(header, runvane::kIdUsrType))));
+  Say("begin-dump");
+  Say(Utf8(TextOf(Status(main))));
+  for (int i = 0; i < 4; ++i) {
+    Say("");
+    Say(Utf8(TextOf(GetDlgItem(main, runvane::kIdListTitle0 + i))));
+    HWND list = GetDlgItem(main, runvane::kIdList0 + i);
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT row = 0; row < count; ++row) {
+      const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+      if (length < 0) Fail("cannot read line " + std::to_string(row));
+      std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+      const LRESULT got = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+      text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+      Say(Utf8(text));
+    }
+  }
+  Say("end-dump");
+}
+
+void PrintBox(HWND box) {
+  Say("box-title: " + Utf8(TextOf(box)));
+  Say("box-text: " + Visible(Utf8(TextOf(GetDlgItem(box, 0xFFFF)))));
+  std::string buttons;
+  const struct {
+    int id;
+    const char* name;
+  } kButtons[] = {{IDOK, "OK"}, {IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+  for (const auto& b : kButtons) {
+    HWND button = GetDlgItem(box, b.id);
+    if (!button || !IsWindowVisible(button)) continue;
+    // Wine reports IDOK for DM_GETDEFID; the style tells the default button.
+    const bool isDefault = (GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+    buttons += std::string(buttons.empty() ? "" : " ") + b.name + (isDefault ? "*" : "");
+  }
+  Say("box-buttons: " + buttons);
+}
+
+void Step(const std::string& step) {
+  const std::size_t colon = step.find(':');
+  const std::string verb = step.substr(0, colon);
+  const std::string arg = colon == std::string::npos ? "" : step.substr(colon + 1);
+  if (verb == "timeout") {
+    g_timeoutSeconds = std::stoi(arg);
+  } else if (verb == "launch") {
+    Launch(arg);
+  } else if (verb == "wait-window") {
+    const auto start = Clock::now();
+    if (!WaitFor([] {
+          HWND w = MainWindow();
+          return w && IsWindowVisible(w) && HasSummary(w);
+        })) {
+      Fail("no window with a summary line");
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    Say("window after " + std::to_string(ms) + " ms");
+  } else if (verb == "dump") {
+    Dump(RequireMain());
+  } else if (verb == "mark") {
+    HWND main = RequireMain();
+    SendMessageW(Status(main), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"driver mark"));
+    for (int i = 0; i < 4; ++i) SendMessageW(GetDlgItem(main, runvane::kIdList0 + i), LB_RESETCONTENT, 0, 0);
+    Say("marked");
+  } else if (verb == "command") {
+    const int id = arg == "rescan"    ? runvane::kCmdRescan
+                   : arg == "exit"    ? runvane::kCmdExit
+                   : arg == "restart" ? runvane::kCmdPowerRestart
+                                      : std::stoi(arg);
+    PostMessageW(RequireMain(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+    Say("posted command " + arg);
+  } else if (verb == "wait-ready") {
+    if (!WaitFor([] {
+          HWND w = MainWindow();
+          return w && HasSummary(w);
+        })) {
+      Fail("no summary line");
+    }
+    Say("ready");
+  } else if (verb == "altf4") {
+    HWND main = RequireMain();
+    // Scan code of F4 in bits 16..23, the Alt state in bit 29.
+    const LPARAM down = 1 | (0x3E << 16) | (1 << 29);
+    PostMessageW(main, WM_SYSKEYDOWN, VK_F4, down);
+    PostMessageW(main, WM_SYSKEYUP, VK_F4, down | (1 << 30) | (1u << 31));
+    Say("posted Alt+F4");
+  } else if (verb == "box") {
+    const DWORD pid = Process(arg).dwProcessId;
+    if (!WaitFor([pid] { return Boxes(pid).found != nullptr; })) Fail("no message box of process " + arg);
+    g_box = Boxes(pid).found;
+    PrintBox(g_box);
+  } else if (verb == "click") {
+    if (!g_box) Fail("no box to click");
+    const int id = arg == "OK" ? IDOK : arg == "Yes" ? IDYES : arg == "No" ? IDNO : IDCANCEL;
+    HWND button = GetDlgItem(g_box, id);
+    if (!button) Fail("the box has no " + arg + " button");
+    PostMessageW(button, BM_CLICK, 0, 0);
+    HWND box = g_box;
+    g_box = nullptr;
+    if (!WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); })) Fail("the box stays after " + arg);
+    Say("clicked " + arg);
+  } else if (verb == "wait-exit") {
+    const PROCESS_INFORMATION& pi = Process(arg);
+    const auto start = Clock::now();
+    if (!WaitFor([&pi] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; })) {
+      Fail("process " + arg + " still runs");
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    Say("exit " + arg + ": " + std::to_string(code) + " after " + std::to_string(ms) + " ms");
+  } else if (verb == "windows") {
+    int windows = 0;
+    for (HWND w = FindWindowW(runvane::kMainWindowClass, nullptr); w;
+         w = FindWindowExW(nullptr, w, runvane::kMainWindowClass, nullptr)) {
+      ++windows;
+    }
+    Say("windows: " + std::to_string(windows) + " boxes: " + std::to_string(Boxes(0).count));
+  } else if (verb == "appversion") {
+    // Wine reads HKCU\Software\Wine\AppDefaults\NAME "Version" when the program starts.
+    const std::size_t eq = arg.find('=');
+    const std::wstring key = L"Software\\Wine\\AppDefaults\\" + Wide(arg.substr(0, eq));
+    const std::wstring version = Wide(arg.substr(eq + 1));
+    HKEY hkey = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hkey, nullptr) !=
+        ERROR_SUCCESS) {
+      Fail("cannot create " + Utf8(key));
+    }
+    RegSetValueExW(hkey, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
+                   static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(hkey);
+    Say("appversion " + arg);
+  } else if (verb == "exe") {
+    g_exe = Wide(arg);
+  } else if (verb == "scan") {
+    RunToFile(arg.substr(0, arg.find('>')), arg.substr(arg.find('>') + 1));
+  } else if (verb == "pause") {
+    Say("paused " + arg);
+    const std::wstring file = Wide(arg);
+    if (!WaitFor([&file] { return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
+      Fail("nobody resumed");
+    }
+    Say("resumed");
+  } else {
+    Fail("unknown step " + step);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("usage: runvane-driver EXE STEP...\n", stderr);
+    return 2;
+  }
+  g_exe = Wide(argv[1]);
+  CreateSessionWatcher();
+  for (int i = 2; i < argc; ++i) Step(argv[i]);
+  Say("done");
+  return 0;
+}
