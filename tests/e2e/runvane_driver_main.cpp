@@ -11,16 +11,19 @@
 //   command:NAME      post a menu command to the window: rescan, exit, restart, or a number
 //   wait-ready        wait until the status line holds a summary line again
 //   altf4             post Alt+F4 to the window
-//   box:WHO           wait for a message box of process WHO (main, or N for the Nth
-//                     launch) and print its title, text and buttons
+//   box:WHO           wait for a message box of process WHO (main, last, or N for
+//                     the Nth launch from 0) and print its title, text and buttons
 //   click:BUTTON      press OK, Yes or No in that box
-//   wait-exit:WHO     wait for the process to end and print its exit code
+//   wait-exit:WHO     wait for the process to end and print its number and exit code
 //   windows           print how many program windows and message boxes exist
 //   appversion:NAME=V the Windows version Wine reports to program NAME (nt40, win2k, ...)
 //   exe:PATH          start PATH instead of EXE from now on
 //   scan:EXE>OUT      run a console program, its standard output into the file OUT
 //   pause:FILE        print "paused" and wait until FILE exists (for a screenshot)
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <chrono>
 #include <cstdio>
@@ -130,10 +133,13 @@ std::wstring TextOf(HWND hwnd) {
   return std::wstring(buffer, copied);
 }
 
-const PROCESS_INFORMATION& Process(const std::string& who) {
-  const std::size_t index = who == "main" ? 0 : static_cast<std::size_t>(std::stoi(who));
-  if (index >= g_processes.size()) Fail("no process " + who);
-  return g_processes[index];
+// "main" is the first launch (0), "last" the latest, N the Nth from 0.
+std::size_t ProcessIndex(const std::string& who) {
+  const std::size_t index = who == "main"   ? 0
+                            : who == "last" ? g_processes.size() - 1
+                                            : static_cast<std::size_t>(std::stoi(who));
+  if (g_processes.empty() || index >= g_processes.size()) Fail("no process " + who);
+  return index;
 }
 
 HWND MainWindow() {
@@ -313,7 +319,7 @@ void Step(const std::string& step) {
     PostMessageW(main, WM_SYSKEYUP, VK_F4, down | (1 << 30) | (1u << 31));
     Say("posted Alt+F4");
   } else if (verb == "box") {
-    const DWORD pid = Process(arg).dwProcessId;
+    const DWORD pid = g_processes[ProcessIndex(arg)].dwProcessId;
     if (!WaitFor([pid] { return Boxes(pid).found != nullptr; })) Fail("no message box of process " + arg);
     g_box = Boxes(pid).found;
     PrintBox(g_box);
@@ -328,7 +334,8 @@ void Step(const std::string& step) {
     if (!WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); })) Fail("the box stays after " + arg);
     Say("clicked " + arg);
   } else if (verb == "wait-exit") {
-    const PROCESS_INFORMATION& pi = Process(arg);
+    const std::size_t index = ProcessIndex(arg);
+    const PROCESS_INFORMATION& pi = g_processes[index];
     const auto start = Clock::now();
     if (!WaitFor([&pi] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; })) {
       Fail("process " + arg + " still runs");
@@ -336,7 +343,7 @@ void Step(const std::string& step) {
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    Say("exit " + arg + ": " + std::to_string(code) + " after " + std::to_string(ms) + " ms");
+    Say("exit " + std::to_string(index) + ": " + std::to_string(code) + " after " + std::to_string(ms) + " ms");
   } else if (verb == "windows") {
     int windows = 0;
     for (HWND w = FindWindowW(runvane::kMainWindowClass, nullptr); w;
@@ -381,6 +388,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: runvane-driver EXE STEP...\n", stderr);
     return 2;
   }
+  _setmode(_fileno(stdout), _O_BINARY);  // LF line ends, as the scripts compare them
   g_exe = Wide(argv[1]);
   CreateSessionWatcher();
   for (int i = 2; i < argc; ++i) Step(argv[i]);

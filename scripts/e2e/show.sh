@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Starts runvane.exe under Wine on a sample machine.
+#
+#   scripts/e2e/show.sh [samples/NAME]      default: samples/win10-x64
+#
+# With a display ($DISPLAY set) the window opens for the user and the script
+# ends when it is closed. Without one it runs under Xvfb: it prints the
+# window's summary line and its four lists as read from the window, saves a
+# screenshot (out/runvane-window.png, path printed), closes the window with
+# File > Exit and exits 0. Every wait is bounded.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+sample=${1:-samples/win10-x64}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${RUNVANE_SHOW_INSIDE:-}" ]; then
+  export RUNVANE_SHOW_INSIDE=1
+  exec timeout --kill-after=30 1200 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
+fi
+
+source "$repo/scripts/wine/env.sh"
+cd "$repo"
+exe=build/win32/app/runvane.exe
+driver=build/win32/tests/e2e/runvane-driver.exe
+[ -f "$exe" ] && [ -f "$driver" ] || wine_die "build/win32 is not built: scripts/build.sh win32"
+
+kind=$(scripts/wine/pick-kind.sh "$sample")
+echo "Loading $sample into the $kind Wine prefix..." >&2
+scripts/wine/load-sample.sh "$kind" "$sample" >/dev/null
+trap 'wine_stop "$kind"' EXIT
+
+if [ -z "${RUNVANE_SHOW_INSIDE:-}" ]; then
+  echo "Starting runvane.exe; close its window to end." >&2
+  wine_in "$kind" wine "$exe" </dev/null >/dev/null 2>&1 || true
+  exit 0
+fi
+
+echo "Starting runvane.exe under Xvfb (a 32-bit Wine session starts slowly here)..." >&2
+mkdir -p out
+shot=$repo/out/runvane-window.png
+work=$(mktemp -d)
+trap 'wine_stop "$kind"; rm -rf "$work"' EXIT
+out=$work/driver.out
+# Output through a file: Wine's services would hold a pipe open.
+wine_in "$kind" wine "$driver" "$(wine_zpath "$exe")" timeout:300 launch wait-window dump \
+  "pause:$(wine_zpath "$work")\\shot.go" command:exit wait-exit:main </dev/null >"$out" 2>"$work/driver.err" &
+pid=$!
+until grep -q -e '^paused' -e '^FAIL' "$out" 2>/dev/null || ! kill -0 $pid 2>/dev/null; do sleep 0.5; done
+grep -q '^paused' "$out" && import -window root "$shot"
+touch "$work/shot.go"
+wait $pid || true
+if ! grep -q '^exit main: ' "$out"; then
+  cat "$out" >&2
+  wine_die "the window did not run as expected"
+fi
+awk '/^begin-dump$/{on=1; next} /^end-dump$/{on=0} on' "$out"
+echo
+echo "Screenshot: $shot"

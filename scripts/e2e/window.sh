@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# End to end: runvane.exe's window and command line under Wine, driven by
+# runvane-driver.exe as a user would, in one Wine session per case set.
+#
+#   scripts/e2e/window.sh win64|win2k|winxp [SHOT.png]
+#
+# win64: the 64-bit prefix loaded with samples/win10-x64. The window's lists
+#   and summary line must equal `build/host/runvane-scan --machine
+#   samples/win10-x64`, also after File > Rescan; a second start ends
+#   silently; Alt+F4 leaves the window open; Power > Restart declined does
+#   nothing; File > Exit closes it; -? and -foo show their boxes; a confirmed
+#   Power > Restart ends the Wine session of the test prefix (never the host).
+# win2k, winxp: the 32-bit prefix loaded with samples/win2000-x86 or
+#   samples/winxp-x86 (which set the Windows version): start-up (lists equal
+#   the host's runvane-scan of the sample), second start, /H, -foo, and
+#   Windows NT 4.0 refused with its message.
+#
+# Needs build/win32 (runvane.exe, runvane-driver.exe) and build/host. Prints PASS/FAIL lines and "N passed, N failed"; exits 1 on
+# any failure. Every wait is bounded.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+
+case=${1:?usage: window.sh win64|win2k|winxp [SHOT.png]}
+shot=${2:-}
+
+if [ -z "${RUNVANE_E2E_INSIDE:-}" ]; then
+  # Wine's windows need a display: a private X server for this run.
+  export RUNVANE_E2E_INSIDE=1
+  exec timeout --kill-after=30 1500 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
+fi
+
+source "$repo/scripts/wine/env.sh"
+cd "$repo"
+build=build/win32
+for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" build/host/runvane-scan; do
+  [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32"
+done
+
+case $case in
+  win64) kind=win64 sample=samples/win10-x64 ;;
+  win2k) kind=win32 sample=samples/win2000-x86 ;;
+  winxp) kind=win32 sample=samples/winxp-x86 ;;
+  *) wine_die "unknown case set '$case'" ;;
+esac
+
+work=$(mktemp -d)
+trap 'wine_stop "$kind"; rm -rf "$work"' EXIT
+# The programs run from the work folder: the driver finds them by Windows path.
+cp "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$work/"
+cp "$work/runvane.exe" "$work/runvane-nt4.exe"
+zwork=$(wine_zpath "$work")
+
+start=$SECONDS
+scripts/wine/load-sample.sh "$kind" "$sample" >/dev/null
+build/host/runvane-scan --machine "$sample" >"$work/expected.txt"
+echo "prefix ready after $((SECONDS - start)) s"
+
+# Steps of the driver, by case set (see tests/e2e/runvane_driver_main.cpp).
+steps=(timeout:300)
+if [ "$kind" = win64 ]; then
+  steps+=(launch wait-window dump "pause:$zwork\\shot.go"
+          mark command:rescan wait-ready dump
+          launch:-? wait-exit:1 windows
+          altf4 command:restart box:main click:No windows
+          command:exit wait-exit:main windows
+          launch:-? box:last click:OK wait-exit:last
+          launch:-foo box:last click:OK wait-exit:last
+          launch wait-window command:restart box:last click:Yes wait-exit:last)
+else
+  steps+=(launch wait-window dump "pause:$zwork\\shot.go"
+          launch:-? wait-exit:1 windows
+          command:exit wait-exit:main windows
+          launch:/H box:last click:OK wait-exit:last
+          launch:-foo box:last click:OK wait-exit:last
+          "appversion:runvane-nt4.exe=nt40" "exe:$zwork\\runvane-nt4.exe" launch box:last click:OK wait-exit:last)
+fi
+
+# The driver's output goes to a file: Wine's services inherit the handles
+# of the first program of a session and would hold a pipe open.
+out=$work/driver.out
+wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" </dev/null >"$out" 2>"$work/driver.err" &
+driver=$!
+until grep -q -e '^paused' -e '^FAIL' -e '^done' "$out" 2>/dev/null || ! kill -0 $driver 2>/dev/null; do sleep 0.5; done
+if grep -q '^paused' "$out"; then
+  [ -n "$shot" ] && import -window root "$shot" && echo "screenshot: $shot"
+  touch "$work/shot.go"
+fi
+wait $driver || true
+echo "driver ran $((SECONDS - start)) s in all"
+
+passed=0
+failed=0
+check() {  # check NAME COMMAND...
+  if "${@:2}"; then
+    echo "PASS $case: $1"
+    passed=$((passed + 1))
+  else
+    echo "FAIL $case: $1"
+    failed=$((failed + 1))
+  fi
+}
+has() { grep -Fxq -- "$1" "$out"; }
+# The Nth dump (1-based) of the window's lists.
+nth_dump() {
+  awk -v n="$1" '/^begin-dump$/{k++; on=(k==n); next} /^end-dump$/{on=0; next} on' "$out"
+}
+same_as() { diff -u "$2" <(nth_dump "$1") >&2; }
+# The Nth launched process (from 0) ended with exit code 0.
+exit_of() { grep -q "^exit $1: 0 " "$out"; }
+# The Nth "windows:" line: program windows and message boxes at that step.
+windows_at() { grep "^windows: " "$out" | sed -n "$1p"; }
+# Title, text and buttons of the Nth message box the driver saw.
+box_lines() { grep -A2 "^box-title: " "$out" | grep -v '^--$' | sed -n "$(( ($1 - 1) * 3 + 1 )),$(( $1 * 3 ))p"; }
+
+help_text='Command Line Options:\r\n\r\n-mon\t: Monitor On\r\n-mos\t: Monitor Standby\r\n-mof\t: Monitor Off\r\n-lck\t: Lock Workstation\r\n-slp\t: Sleep\r\n-hib\t: Hibernate\r\n-lgf0\t: Log Off\r\n-lgf1\t: Log Off (Forced)\r\n-rst0\t: Restart\r\n-rst1\t: Restart (Forced)\r\n-sht0\t: Shutdown\r\n-sht1\t: Shutdown (Forced)\r\n-pwr0\t: Power Off\r\n-pwr1\t: Power Off (Forced)\r\n\r\n-?, -h\t: Show this help\r\n\r\nNOTE: Forced actions (Log Off, Restart, Shutdown, Power Off) will close all applications immediately. Any unsaved work will be lost.\r\n\r\nNo confirmation dialog appears in CLI mode.'
+box_is() {  # box_is N TITLE TEXT BUTTONS
+  diff <(box_lines "$1") <(printf 'box-title: %s\nbox-text: %s\nbox-buttons: %s\n' "$2" "$3" "$4") >&2
+}
+
+check "window shows the header" eval 'has "caption: Runvane" && has "title: Runvane" && has "subtitle: Runvane" && has "usrtype: Admin mode"'
+if [ "$kind" = win64 ]; then
+  check "lists and summary equal runvane-scan --machine $sample" same_as 1 "$work/expected.txt"
+  check "File > Rescan gives the same again" eval 'has "marked" && same_as 2 "$work/expected.txt"'
+  check "a second start (with -?) ends silently" eval 'exit_of 1 && [ "$(windows_at 1)" = "windows: 1 boxes: 0" ]'
+  check "Alt+F4 leaves the window open; Restart asks, No does nothing" eval \
+    'box_is 1 "Runvane [Power Action]" "Are you sure you want to Restart ?\r\n\r\nAny unsaved work will be lost." "Yes No*" && has "clicked No" && [ "$(windows_at 2)" = "windows: 1 boxes: 0" ]'
+  check "File > Exit closes the window" eval 'exit_of 0 && [ "$(windows_at 3)" = "windows: 0 boxes: 0" ]'
+  check "-? shows the help box" eval 'box_is 2 "Runvane" "$help_text" "OK*" && exit_of 2'
+  check "-foo shows the unknown-option box" eval \
+    'box_is 3 "Runvane" "Unknown command line option: -foo\r\n\r\nUse -? for help." "OK*" && exit_of 3'
+  check "Restart confirmed ends the session of the test prefix" eval \
+    'box_is 4 "Runvane [Power Action]" "Are you sure you want to Restart ?\r\n\r\nAny unsaved work will be lost." "Yes No*" && has "clicked Yes" && grep -q "^end-session query" "$out"'
+else
+  check "lists and summary equal runvane-scan --machine $sample" same_as 1 "$work/expected.txt"
+  check "a second start (with -?) ends silently" eval 'exit_of 1 && [ "$(windows_at 1)" = "windows: 1 boxes: 0" ]'
+  check "File > Exit closes the window" eval 'exit_of 0 && [ "$(windows_at 2)" = "windows: 0 boxes: 0" ]'
+  check "/H shows the help box" eval 'box_is 1 "Runvane" "$help_text" "OK*" && exit_of 2'
+  check "-foo shows the unknown-option box" eval \
+    'box_is 2 "Runvane" "Unknown command line option: -foo\r\n\r\nUse -? for help." "OK*" && exit_of 3'
+  check "Windows NT 4.0 is refused" eval \
+    'box_is 3 "Runvane" "Unsupported Windows Version (Requires Windows 2000 or newer to run this application!)" "OK*" && exit_of 4'
+fi
+if ((failed)); then
+  echo "--- driver output" >&2
+  cat "$out" >&2
+  tail -20 "$work/driver.err" >&2
+fi
+echo "$passed passed, $failed failed"
+((failed == 0))
