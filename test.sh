@@ -33,3 +33,9 @@ bash scripts/wine/run-win-tests.sh win64 win32
 stage "Windows tests under Wine"
 bash scripts/wine/e2e-scan.sh
 stage "end-to-end scans under Wine"
+
+# runvane.exe under Wine, used as a person would: its window, menus and
+# command line in the 64-bit prefix.
+bash scripts/wine/check-imports.sh build/win32/app/runvane.exe
+scripts/e2e/window.sh win64
+stage "window end to end under Wine"

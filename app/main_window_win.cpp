@@ -160,8 +160,8 @@ void MainWindow::CreateControls() {
   };
   const DWORD label = SS_NOPREFIX;
 
-  header_ = child(0, kPanelClass, L"", WS_CLIPCHILDREN, 0, 0, width, Y(layout::kHeaderHeight), hwnd_, kIdHeader,
-                  nullptr);
+  header_ =
+      child(0, kPanelClass, L"", WS_CLIPCHILDREN, 0, 0, width, Y(layout::kHeaderHeight), hwnd_, kIdHeader, nullptr);
   footer_ = child(0, kPanelClass, L"", WS_CLIPCHILDREN, 0, height - Y(layout::kFooterHeight), width,
                   Y(layout::kFooterHeight), hwnd_, kIdFooter, nullptr);
   SetWindowLongPtrW(header_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -187,8 +187,8 @@ void MainWindow::CreateControls() {
     // sorted order under the locale's case-insensitive comparison; sorting
     // again in the control could only disagree with the model.
     listBoxes_[i] = child(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                          WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS, X(l.x),
-                          Y(l.y), X(l.width), Y(l.height), hwnd_, kIdList0 + static_cast<int>(i), listFont_.get());
+                          WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS, X(l.x), Y(l.y),
+                          X(l.width), Y(l.height), hwnd_, kIdList0 + static_cast<int>(i), listFont_.get());
     if (listBoxes_[i]) {
       SetWindowLongPtrW(listBoxes_[i], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
       const auto previous = reinterpret_cast<WNDPROC>(

@@ -36,25 +36,25 @@ std::vector<MenuRow> BuildRows() {
       Item(1, "Network Shares"),
 
       Popup(0, "Control Panel", G::ControlPanel),
-      Item(1, "Add / Remove Programs"),     // 0
-      Item(1, "Computer Management"),       // 1
-      Item(1, "Device Manager"),            // 2
-      Item(1, "Devices And Printers"),      // 3
-      Item(1, "Display Properties"),        // 4, captioned by Main
-      Item(1, "Internet Properties"),       // 5
-      Item(1, "Keyboard Properties"),       // 6
-      Item(1, "Legacy - Control Panel"),    // 7
-      Item(1, "Mouse Properties"),          // 8
-      Item(1, "Network Connections"),       // 9
-      Item(1, "ODBC Data Source (32-bit)"), // 10
-      Item(1, "Power Options"),             // 11
-      Item(1, "Regional Settings"),         // 12
-      Item(1, "Services"),                  // 13
-      Item(1, "Sounds And Audio Devices"),  // 14
-      Item(1, "System Information"),        // 15
-      Item(1, "System Properties"),         // 16, captioned by Main
-      Item(1, "Time And Date"),             // 17
-      Item(1, "User Accounts"),             // 18
+      Item(1, "Add / Remove Programs"),      // 0
+      Item(1, "Computer Management"),        // 1
+      Item(1, "Device Manager"),             // 2
+      Item(1, "Devices And Printers"),       // 3
+      Item(1, "Display Properties"),         // 4, captioned by Main
+      Item(1, "Internet Properties"),        // 5
+      Item(1, "Keyboard Properties"),        // 6
+      Item(1, "Legacy - Control Panel"),     // 7
+      Item(1, "Mouse Properties"),           // 8
+      Item(1, "Network Connections"),        // 9
+      Item(1, "ODBC Data Source (32-bit)"),  // 10
+      Item(1, "Power Options"),              // 11
+      Item(1, "Regional Settings"),          // 12
+      Item(1, "Services"),                   // 13
+      Item(1, "Sounds And Audio Devices"),   // 14
+      Item(1, "System Information"),         // 15
+      Item(1, "System Properties"),          // 16, captioned by Main
+      Item(1, "Time And Date"),              // 17
+      Item(1, "User Accounts"),              // 18
 
       Popup(0, "Power", G::Power),
       Item(1, "Monitor On"),           // 0
@@ -123,11 +123,11 @@ std::vector<MenuRow> BuildRows() {
       Item(2, "Downloads (OldVersion)"),
       Item(2, "Downloads (OlderGeeks)"),
       Item(2, "Downloads (WinWorld)"),
-      Sep(1),                       // 6
+      Sep(1),                        // 6
       Item(1, "Visit Our Website"),  // 7
-      Sep(1),                       // 8
+      Sep(1),                        // 8
       Item(1, "Check for Updates"),  // 9
-      Sep(1),                       // 10
+      Sep(1),                        // 10
       Item(1, "About..."),           // 11
   };
 }

@@ -12,9 +12,9 @@ namespace runvane {
 
 struct MenuRow {
   enum class Kind { Item, Separator, Popup };
-  int depth;            // 0 on the menu bar
+  int depth;  // 0 on the menu bar
   Kind kind;
-  const char* caption;  // "-" for separators
+  const char* caption;               // "-" for separators
   MenuGroup opens = MenuGroup::Bar;  // for popups: the menu they open
   bool enabled = true;
 };

@@ -2,12 +2,13 @@
 // runs one power action (or shows help) without a window, otherwise the main
 // window opens and the program lives in its message loop.
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <commctrl.h>
 
 #include "app/main_window_win.h"
 #include "app/startup.h"
-#include "app/window_ids.h"
 #include "app/startup_caps.h"
+#include "app/window_ids.h"
 #include "platform/live_machine.h"
 #include "platform/os_version.h"
 #include "platform/unique_handle_win.h"

@@ -25,8 +25,8 @@ void SetWindowIcon(HWND window, const wchar_t* name, bool alsoOwner) {
   } sizes[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
   for (const auto& size : sizes) {
     // Shared icons belong to the system; they are never destroyed here.
-    const HANDLE icon = LoadImageW(self, name, IMAGE_ICON, GetSystemMetrics(size.cx), GetSystemMetrics(size.cy),
-                                   LR_SHARED);
+    const HANDLE icon =
+        LoadImageW(self, name, IMAGE_ICON, GetSystemMetrics(size.cx), GetSystemMetrics(size.cy), LR_SHARED);
     if (!icon) continue;
     if (alsoOwner && top != window) SendMessageW(top, WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
     SendMessageW(window, WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));

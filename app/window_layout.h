@@ -27,17 +27,17 @@ inline constexpr int kFooterHeight = 330;  // docked to the bottom, full width
 
 // Relative to the header.
 inline constexpr Twips kLogo = {115, 105, 720, 720};
-inline constexpr Twips kTitle = {945, 90, 0, 0};     // sized to its text
+inline constexpr Twips kTitle = {945, 90, 0, 0};      // sized to its text
 inline constexpr Twips kSubTitle = {945, 495, 0, 0};  // sized to its text
 inline constexpr Twips kUsrType = {12150, 345, 1815, 210};
 
 // Relative to the client area; one per list, left to right.
-inline constexpr std::array<Twips, 4> kListTitles = {{
-    {135, 1045, 3300, 195}, {3645, 1045, 3300, 195}, {7155, 1045, 3300, 195}, {10665, 1045, 3300, 195}}};
-inline constexpr std::array<Twips, 4> kLists = {{
-    {135, 1305, 3300, 3600}, {3645, 1305, 3300, 3600}, {7155, 1305, 3300, 3600}, {10665, 1305, 3300, 3600}}};
-inline constexpr std::array<Twips, 4> kFrames = {{
-    {90, 990, 3390, 3960}, {3600, 990, 3390, 3960}, {7110, 990, 3390, 3960}, {10620, 990, 3390, 3960}}};
+inline constexpr std::array<Twips, 4> kListTitles = {
+    {{135, 1045, 3300, 195}, {3645, 1045, 3300, 195}, {7155, 1045, 3300, 195}, {10665, 1045, 3300, 195}}};
+inline constexpr std::array<Twips, 4> kLists = {
+    {{135, 1305, 3300, 3600}, {3645, 1305, 3300, 3600}, {7155, 1305, 3300, 3600}, {10665, 1305, 3300, 3600}}};
+inline constexpr std::array<Twips, 4> kFrames = {
+    {{90, 990, 3390, 3960}, {3600, 990, 3390, 3960}, {7110, 990, 3390, 3960}, {10620, 990, 3390, 3960}}};
 
 // Relative to the footer.
 inline constexpr Twips kIndicator = {90, 65, 195, 195};

@@ -49,7 +49,7 @@ bool SleepTimerActive(PowerPlatform& p);
 // indices outside the menu do nothing.
 struct PowerMenuAction {
   enum class Kind { None, Monitor, Action } kind = Kind::None;
-  int value = 0;        // the monitor state or the action code
+  int value = 0;         // the monitor state or the action code
   bool confirm = false;  // ask before acting
 };
 PowerMenuAction PowerMenuActionAt(int index);

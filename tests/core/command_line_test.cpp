@@ -1,9 +1,10 @@
 // The command-line switches against a recording platform: one switch per
 // run, no confirmation, the help and unknown-option boxes with their texts.
+#include "power/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include "fake_power_platform.h"
-#include "power/command_line.h"
 
 namespace runvane::power {
 namespace {
@@ -124,7 +125,8 @@ TEST(RunCommandLine, AnythingElseShowsTheUnknownOptionBoxQuotingTheText) {
   const UnknownCase cases[] = {
       {"-foo", "Unknown command line option: -foo\r\n\r\nUse -? for help."},
       {"-Mon -LCK", "Unknown command line option: -Mon -LCK\r\n\r\nUse -? for help."},  // compared as a whole
-      {"C:\\Users\\Dana\\report.txt", "Unknown command line option: C:\\Users\\Dana\\report.txt\r\n\r\nUse -? for help."},
+      {"C:\\Users\\Dana\\report.txt",
+       "Unknown command line option: C:\\Users\\Dana\\report.txt\r\n\r\nUse -? for help."},
       {"mon", "Unknown command line option: mon\r\n\r\nUse -? for help."},
       {"--mon", "Unknown command line option: --mon\r\n\r\nUse -? for help."},
       {"-rst", "Unknown command line option: -rst\r\n\r\nUse -? for help."},

@@ -28,7 +28,8 @@ class FakePowerPlatform : public PowerPlatform {
   std::optional<IdleTimeouts> CurrentPowerPolicies() override { return Record("GetCurrentPowerPolicies"), policies; }
   void ProcessPendingMessages() override { Record("ProcessPendingMessages"); }
   void PostMonitorPower(WindowHandle target, int state) override {
-    Record("PostMessage(" + std::to_string(target) + ", WM_SYSCOMMAND, SC_MONITORPOWER, " + std::to_string(state) + ")");
+    Record("PostMessage(" + std::to_string(target) + ", WM_SYSCOMMAND, SC_MONITORPOWER, " + std::to_string(state) +
+           ")");
   }
   void LockWorkStation() override { Record("LockWorkStation()"); }
   void SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) override {

@@ -1,11 +1,12 @@
 // The menu tree: captions, separators and indices of every menu, the ids the
 // window and the test driver share, and which operation each id reaches.
+#include "app/menu_model.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "app/menu_dispatch.h"
-#include "app/menu_model.h"
 #include "app/startup.h"
 #include "power/power_actions.h"
 
@@ -32,10 +33,10 @@ TEST(MenuModel, MenuBarEntriesInOrder) {
 
 TEST(MenuModel, FileMenuWithExportSubmenu) {
   EXPECT_EQ(CaptionsOf(MenuGroup::File), (Captions{"Rescan", "-", "Export As...", "-", "Exit"}));
-  EXPECT_EQ(CaptionsOf(MenuGroup::ExportAs),
-            (Captions{"Plain Text Document (.txt)", "Comma Separated Values (.csv)",
-                      "JavaScript Object Notation (.json)", "eXtensible Markup Language (.xml)",
-                      "Hypertext Markup Language (.htm)"}));
+  EXPECT_EQ(
+      CaptionsOf(MenuGroup::ExportAs),
+      (Captions{"Plain Text Document (.txt)", "Comma Separated Values (.csv)", "JavaScript Object Notation (.json)",
+                "eXtensible Markup Language (.xml)", "Hypertext Markup Language (.htm)"}));
 }
 
 TEST(MenuModel, PowerMenuSeparatorsStandWhereTheActionTableHasNone) {
@@ -71,8 +72,8 @@ TEST(MenuModel, ControlPanelItemsMainCaptionsStandAtTheirIndices) {
 TEST(MenuModel, HelpMenuAndLinkSubmenus) {
   EXPECT_EQ(CaptionsOf(MenuGroup::Help),
             (Captions{"Microsoft .NET Framework", "Microsoft VC++ Redistributable", "Microsoft DirectX Runtime",
-                      "Microsoft XNA Framework", "ODBC Drivers/Connectors", "Legacy Software", "-",
-                      "Visit Our Website", "-", "Check for Updates", "-", "About..."}));
+                      "Microsoft XNA Framework", "ODBC Drivers/Connectors", "Legacy Software", "-", "Visit Our Website",
+                      "-", "Check for Updates", "-", "About..."}));
   EXPECT_EQ(CaptionsOf(MenuGroup::HelpNet).size(), 6u);
   EXPECT_EQ(CaptionsOf(MenuGroup::HelpVc).size(), 4u);
   EXPECT_EQ(CaptionsOf(MenuGroup::HelpDx).size(), 2u);
@@ -113,7 +114,9 @@ class RecordingCommands : public MenuCommands {
     got.push_back("HelpLink " + section + " " + std::to_string(i));
   }
   void VisitOurWebsite() override { got.push_back("VisitOurWebsite"); }
-  void CheckForUpdates(bool report) override { got.push_back(report ? "CheckForUpdates true" : "CheckForUpdates false"); }
+  void CheckForUpdates(bool report) override {
+    got.push_back(report ? "CheckForUpdates true" : "CheckForUpdates false");
+  }
   void About() override { got.push_back("About"); }
 };
 
@@ -126,24 +129,37 @@ struct DispatchCase {
 TEST(DispatchMenuCommand, ReachesTheOperationWithTheClickedIndex) {
   using G = MenuGroup;
   const DispatchCase cases[] = {
-      {G::File, 0, "Rescan"},           {G::File, 1, ""},
-      {G::File, 2, ""},                 {G::File, 4, "Exit"},
-      {G::ExportAs, 0, "ExportAs 0"},   {G::ExportAs, 4, "ExportAs 4"},
-      {G::ExportAs, 5, ""},             {G::Bar, 0, ""},
-      {G::Bar, 1, "HwInfo"},            {G::Bar, 2, "OsInfo"},
-      {G::Bar, 5, ""},                  {G::Network, 0, "Network 0"},
-      {G::Network, 1, ""},              {G::Network, 3, "Network 3"},
+      {G::File, 0, "Rescan"},
+      {G::File, 1, ""},
+      {G::File, 2, ""},
+      {G::File, 4, "Exit"},
+      {G::ExportAs, 0, "ExportAs 0"},
+      {G::ExportAs, 4, "ExportAs 4"},
+      {G::ExportAs, 5, ""},
+      {G::Bar, 0, ""},
+      {G::Bar, 1, "HwInfo"},
+      {G::Bar, 2, "OsInfo"},
+      {G::Bar, 5, ""},
+      {G::Network, 0, "Network 0"},
+      {G::Network, 1, ""},
+      {G::Network, 3, "Network 3"},
       {G::ControlPanel, 4, "ControlPanel 4"},
       {G::ControlPanel, 18, "ControlPanel 18"},
-      {G::ControlPanel, 19, ""},        {G::Power, 11, "Power 11"},
-      {G::Power, 3, ""},                {G::Power, 18, "Power 18"},
-      {G::Tools, 8, "Tools 8"},         {G::Help, 0, ""},
-      {G::Help, 7, "VisitOurWebsite"},  {G::Help, 9, "CheckForUpdates true"},
-      {G::Help, 11, "About"},           {G::Help, 10, ""},
+      {G::ControlPanel, 19, ""},
+      {G::Power, 11, "Power 11"},
+      {G::Power, 3, ""},
+      {G::Power, 18, "Power 18"},
+      {G::Tools, 8, "Tools 8"},
+      {G::Help, 0, ""},
+      {G::Help, 7, "VisitOurWebsite"},
+      {G::Help, 9, "CheckForUpdates true"},
+      {G::Help, 11, "About"},
+      {G::Help, 10, ""},
       {G::HelpOdbc, 7, "HelpLink odbc 7"},
       {G::HelpNet, 5, "HelpLink netrds 5"},
       {G::HelpVc, 3, "HelpLink vcrds 3"},
-      {G::HelpDx, 1, "HelpLink dx 1"},  {G::HelpXna, 0, "HelpLink xna 0"},
+      {G::HelpDx, 1, "HelpLink dx 1"},
+      {G::HelpXna, 0, "HelpLink xna 0"},
       {G::HelpLegacy, 5, "HelpLink legacy 5"},
       {G::HelpLegacy, 6, ""},
   };

@@ -1,9 +1,10 @@
 // The Power menu and the action codes against a recording platform: which
 // calls each item makes, in which order, with which arguments.
+#include "power/power_actions.h"
+
 #include <gtest/gtest.h>
 
 #include "fake_power_platform.h"
-#include "power/power_actions.h"
 
 namespace runvane::power {
 namespace {
@@ -23,17 +24,27 @@ struct MenuCase {
 
 TEST(PowerMenuCommand, MakesTheCallsOfItsItem) {
   const MenuCase cases[] = {
-      {"MonitorOn", 0, MessageAnswer::Yes,
+      {"MonitorOn",
+       0,
+       MessageAnswer::Yes,
        {"ProcessPendingMessages", "PostMessage(4242, WM_SYSCOMMAND, SC_MONITORPOWER, -1)"}},
-      {"MonitorStandby", 1, MessageAnswer::Yes,
+      {"MonitorStandby",
+       1,
+       MessageAnswer::Yes,
        {"ProcessPendingMessages", "PostMessage(4242, WM_SYSCOMMAND, SC_MONITORPOWER, 1)"}},
-      {"MonitorOff", 2, MessageAnswer::Yes,
+      {"MonitorOff",
+       2,
+       MessageAnswer::Yes,
        {"ProcessPendingMessages", "PostMessage(4242, WM_SYSCOMMAND, SC_MONITORPOWER, 2)"}},
       {"Separator3", 3, MessageAnswer::Yes, {}},
       {"LockNeverAsks", 4, MessageAnswer::No, {"LockWorkStation()"}},
-      {"SleepNeverAsks", 5, MessageAnswer::No,
+      {"SleepNeverAsks",
+       5,
+       MessageAnswer::No,
        {"IsPwrSuspendAllowed", kKeepAwakeOff, "SetSuspendState(FALSE, FALSE, FALSE)"}},
-      {"HibernateNeverAsks", 6, MessageAnswer::No,
+      {"HibernateNeverAsks",
+       6,
+       MessageAnswer::No,
        {"IsPwrHibernateAllowed", kKeepAwakeOff, "SetSuspendState(TRUE, FALSE, FALSE)"}},
       {"Separator7", 7, MessageAnswer::Yes, {}},
       {"LogOffYes", 8, MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(0, 0)"}},
@@ -103,8 +114,9 @@ TEST(DoPowerAction, UnknownCodesDoNothing) {
 }
 
 TEST(PowerActionName, NamesEveryCode) {
-  const char* names[] = {"Lock Workstation", "Sleep", "Hibernate", "Log Off", "Log Off (Forced)", "Restart",
-                         "Restart (Forced)", "Shutdown", "Shutdown (Forced)", "Power Off", "Power Off (Forced)"};
+  const char* names[] = {"Lock Workstation",  "Sleep",     "Hibernate",         "Log Off",
+                         "Log Off (Forced)",  "Restart",   "Restart (Forced)",  "Shutdown",
+                         "Shutdown (Forced)", "Power Off", "Power Off (Forced)"};
   for (int code = 1; code <= 11; ++code) EXPECT_EQ(PowerActionName(code), names[code - 1]) << code;
 }
 

@@ -1,8 +1,9 @@
 // Start-up decisions: the command line, the version check, the start-up
 // flags with the order of their probes, and the two OS-dependent captions.
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
 #include "app/startup_caps.h"
 #include "fake_power_platform.h"
 #include "platform/snapshot_machine.h"
@@ -39,8 +40,8 @@ struct VersionCase {
 
 TEST(IsSupportedWindowsVersion, NeedsWindows2000OrNewer) {
   const VersionCase cases[] = {
-      {"5.0.2195", true},   {"5.1.2600", true}, {"10.0.19045", true}, {"6.1.7601", true},
-      {"4.0.1381", false},  {"Unknown", false}, {"", false},          {"4.99", false},
+      {"5.0.2195", true},  {"5.1.2600", true}, {"10.0.19045", true}, {"6.1.7601", true},
+      {"4.0.1381", false}, {"Unknown", false}, {"", false},          {"4.99", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSupportedWindowsVersion(c.text), c.supported) << c.text;
 }
@@ -63,7 +64,11 @@ TEST(ComputeStartupCaps, FillsEveryFlag) {
   using V = platform::OsVersionInfo;
   const CapsCase cases[] = {
       {"Windows2000", V{5, 0, 2195}, true, true, power::IdleTimeouts{900, 0}, {true, false, false, false, true, true}},
-      {"WindowsXpNoSleepTimer", V{5, 1, 2600}, true, false, power::IdleTimeouts{0, 600},
+      {"WindowsXpNoSleepTimer",
+       V{5, 1, 2600},
+       true,
+       false,
+       power::IdleTimeouts{0, 600},
        {false, false, false, false, false, false}},
       {"Windows7", V{6, 1, 7601}, false, true, power::IdleTimeouts{900, 900}, {false, true, false, false, false, true}},
       {"Windows10", V{10, 0, 19045}, true, true, power::IdleTimeouts{900, 900}, {false, true, true, false, true, true}},

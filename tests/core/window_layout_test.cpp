@@ -1,9 +1,10 @@
 // The main window's layout: twips to pixels, font heights, and that every
 // element fits where the layout puts it.
+#include "app/window_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "app/window_input.h"
-#include "app/window_layout.h"
 
 namespace runvane::layout {
 namespace {
@@ -14,8 +15,8 @@ struct PixelCase {
 
 TEST(ToPixels, FifteenTwipsArePixelAt96Dpi) {
   const PixelCase cases[] = {
-      {14100, 96, 940}, {5385, 96, 359}, {915, 96, 61}, {1045, 96, 70}, {1045, 120, 87},
-      {14100, 120, 1175}, {195, 144, 20}, {0, 96, 0},  {7, 96, 0},     {8, 96, 1},
+      {14100, 96, 940},   {5385, 96, 359}, {915, 96, 61}, {1045, 96, 70}, {1045, 120, 87},
+      {14100, 120, 1175}, {195, 144, 20},  {0, 96, 0},    {7, 96, 0},     {8, 96, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(ToPixels(c.twips, c.dpi), c.want) << c.twips << " at " << c.dpi;
 }

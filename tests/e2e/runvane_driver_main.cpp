@@ -3,8 +3,9 @@
 // compare. Every wait is bounded (timeout:SECONDS, default 300).
 //
 // Steps:
-//   launch[:ARGS]     start EXE (with ARGS) as the next process; the first is "main"
-//   wait-window       wait for main's window to be shown with its summary line
+//   launch[:ARGS]     start EXE (with ARGS) as the next process; the first is "main".
+//                     The window steps act on the latest process started without ARGS.
+//   wait-window       wait for its window to be shown with its summary line
 //   dump              print the window: caption, header labels, then the summary
 //                     line and each list title with its lines, as runvane-scan does
 //   mark              overwrite the status line and empty the lists (a rescan must refill them)
@@ -20,10 +21,9 @@
 //   exe:PATH          start PATH instead of EXE from now on
 //   scan:EXE>OUT      run a console program, its standard output into the file OUT
 //   pause:FILE        print "paused" and wait until FILE exists (for a screenshot)
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 int g_timeoutSeconds = 300;
 std::wstring g_exe;
 std::vector<PROCESS_INFORMATION> g_processes;
+std::size_t g_windowProcess = 0;  // the latest launch without arguments: the one with a window
 HWND g_box = nullptr;
 
 std::string Utf8(const std::wstring& w) {
@@ -62,10 +63,14 @@ std::wstring Wide(const std::string& s) {
 std::string Visible(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
   }
   return out;
 }
@@ -126,8 +131,7 @@ void CreateSessionWatcher() {
 std::wstring TextOf(HWND hwnd) {
   wchar_t buffer[4096] = {};
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
-                           &copied)) {
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &copied)) {
     return {};
   }
   return std::wstring(buffer, copied);
@@ -149,7 +153,7 @@ HWND MainWindow() {
        w = FindWindowExW(nullptr, w, runvane::kMainWindowClass, nullptr)) {
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    if (pid == g_processes[0].dwProcessId) found = w;
+    if (pid == g_processes[g_windowProcess].dwProcessId) found = w;
   }
   return found;
 }
@@ -200,6 +204,7 @@ void Launch(const std::string& args) {
   }
   CloseHandle(pi.hThread);
   g_processes.push_back(pi);
+  if (args.empty()) g_windowProcess = g_processes.size() - 1;
   Say("launched " + std::to_string(g_processes.size() - 1) + (args.empty() ? "" : " " + args));
 }
 
@@ -245,7 +250,8 @@ void Dump(HWND main) {
       const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
       if (length < 0) Fail("cannot read line " + std::to_string(row));
       std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-      const LRESULT got = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+      const LRESULT got =
+          SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
       text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
       Say(Utf8(text));
     }

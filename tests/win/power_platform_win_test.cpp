@@ -2,13 +2,14 @@
 // machine: the probes, the shutdown privilege of this test's own token, the
 // execution state of this thread and the privilege text. Nothing here locks,
 // suspends, logs off or shuts down.
+#include "power/power_platform_win.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <vector>
 
 #include "platform/unique_handle_win.h"
-#include "power/power_platform_win.h"
 #include "sysinfo/privilege.h"
 
 namespace runvane::power {
