@@ -129,8 +129,11 @@ if [ "$kind" = win64 ]; then
   check "-? shows the help box" eval 'box_is 2 "Runvane" "$help_text" "OK*" && exit_of 2'
   check "-foo shows the unknown-option box" eval \
     'box_is 3 "Runvane" "Unknown command line option: -foo\r\n\r\nUse -? for help." "OK*" && exit_of 3'
+  # Wine carries out ExitWindowsEx by ending the session of the prefix: every
+  # top-level window is asked (lParam 0: a restart or shutdown, not a
+  # log-off), then the prefix's processes end, the driver among them.
   check "Restart confirmed ends the session of the test prefix" eval \
-    'box_is 4 "Runvane [Power Action]" "Are you sure you want to Restart ?\r\n\r\nAny unsaved work will be lost." "Yes No*" && has "clicked Yes" && grep -q "^end-session query" "$out"'
+    'box_is 4 "Runvane [Power Action]" "Are you sure you want to Restart ?\r\n\r\nAny unsaved work will be lost." "Yes No*" && has "clicked Yes" && has "end-session query: lParam 0" && has "end-session: ending"'
 else
   check "lists and summary equal runvane-scan --machine $sample" same_as 1 "$work/expected.txt"
   check "a second start (with -?) ends silently" eval 'exit_of 1 && [ "$(windows_at 1)" = "windows: 1 boxes: 0" ]'
