@@ -35,7 +35,10 @@ bash scripts/wine/e2e-scan.sh
 stage "end-to-end scans under Wine"
 
 # runvane.exe under Wine, used as a person would: its window, menus and
-# command line in the 64-bit prefix.
+# command line in the 64-bit prefix; start-up and command line in the 32-bit
+# prefix as Windows 2000 and as Windows XP.
 bash scripts/wine/check-imports.sh build/win32/app/runvane.exe
 scripts/e2e/window.sh win64
+scripts/e2e/window.sh win2k
+scripts/e2e/window.sh winxp
 stage "window end to end under Wine"

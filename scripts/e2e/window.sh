@@ -44,8 +44,22 @@ case $case in
   *) wine_die "unknown case set '$case'" ;;
 esac
 
+# In the 32-bit prefix Wine's virtual desktop window (drawn by explorer.exe,
+# emulated there under qemu) crashes, and every window created on it fails
+# with BadWindow: the runs there use plain X windows, and the prefix gets its
+# desktop setting back at the end.
+desktop_off() {
+  wine_in win32 wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+  wine_stop win32
+}
+desktop_back() {
+  wine_stop win32
+  wine_in win32 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 || true
+  wine_stop win32
+}
+
 work=$(mktemp -d)
-trap 'wine_stop "$kind"; rm -rf "$work"' EXIT
+trap 'wine_stop "$kind"; [ "$kind" = win32 ] && desktop_back; rm -rf "$work"' EXIT
 # The programs run from the work folder: the driver finds them by Windows path.
 cp "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$work/"
 cp "$work/runvane.exe" "$work/runvane-nt4.exe"
@@ -54,6 +68,7 @@ zwork=$(wine_zpath "$work")
 start=$SECONDS
 scripts/wine/load-sample.sh "$kind" "$sample" >/dev/null
 build/host/runvane-scan --machine "$sample" >"$work/expected.txt"
+[ "$kind" = win32 ] && desktop_off
 echo "prefix ready after $((SECONDS - start)) s"
 
 # Steps of the driver, by case set (see tests/e2e/runvane_driver_main.cpp).
