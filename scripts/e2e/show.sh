@@ -49,7 +49,7 @@ until grep -q -e '^paused' -e '^FAIL' "$out" 2>/dev/null || ! kill -0 $pid 2>/de
 grep -q '^paused' "$out" && import -window root "$shot"
 touch "$work/shot.go"
 wait $pid || true
-if ! grep -q '^exit main: ' "$out"; then
+if ! grep -q '^exit 0: ' "$out"; then
   cat "$out" >&2
   wine_die "the window did not run as expected"
 fi
