@@ -63,8 +63,10 @@ class ScratchKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    keyName_ =
-        "RunvaneTest-" + std::to_string(GetCurrentProcessId()) + "-" + info->test_suite_name() + "-" + info->name();
+    // Wine hands out the same small process ids run after run: the tick
+    // count keeps a key of an earlier, aborted run from being reused.
+    keyName_ = "RunvaneTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()) + "-" +
+               info->test_suite_name() + "-" + info->name();
     for (char& c : keyName_) {
       if (c == '/') c = '-';
     }
@@ -72,9 +74,13 @@ class ScratchKeyTest : public ::testing::Test {
 
   void TearDown() override {
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-      UniqueRegKey software;
-      if (RegOpenKeyExW(root, L"SOFTWARE", 0, KEY_ALL_ACCESS, software.put()) != ERROR_SUCCESS) continue;
-      for (View view : {View::Native, View::Wow32}) DeleteTree(software.get(), ToWide(keyName_), ViewFlag(view));
+      for (View view : {View::Native, View::Wow32}) {
+        // SOFTWARE itself is opened in the view: below a handle, the view is fixed.
+        UniqueRegKey software;
+        if (RegOpenKeyExW(root, L"SOFTWARE", 0, KEY_ALL_ACCESS | ViewFlag(view), software.put()) == ERROR_SUCCESS) {
+          DeleteTree(software.get(), ToWide(keyName_), ViewFlag(view));
+        }
+      }
     }
     for (const auto& [root, path, view] : extraKeys_) {
       const auto cut = path.rfind(L'\\');
