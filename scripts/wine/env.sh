@@ -82,9 +82,14 @@ wine_zpath() {
 }
 
 # Waits for the prefix's processes to end (wineserver -w); for use after
-# programs that leave Wine's services running for a while.
+# programs that leave Wine's services running for a while. An emulated
+# service that spins (a fault qemu cannot hand to Wine) would make this wait
+# forever: after two minutes the prefix's processes are ended instead.
 wine_wait() {
-  wine_in "$1" wineserver -w
+  if ! timeout 120 env WINEPREFIX="$(wine_prefix_dir "$1")" "$WINESERVER" -w; then
+    echo "$(basename "$0"): Wine in the $1 prefix did not settle in 120 s; ending it" >&2
+    wine_stop "$1"
+  fi
 }
 
 wine_stop() {

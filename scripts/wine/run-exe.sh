@@ -9,7 +9,9 @@
 # and not through a pipe either: Wine's service processes, started along
 # with the first program of a prefix, inherit its standard output and would
 # hold a pipe open after the program ended. Environment variables are passed
-# on to the program. Creates the prefix first if needed.
+# on to the program. A program still running after RUNVANE_WINE_TIMEOUT
+# seconds (default 600) is ended and the status is 124. Creates the prefix
+# first if needed.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
@@ -19,11 +21,12 @@ program=${2:?usage: run-exe.sh KIND PROGRAM.exe [ARGS...]}
 shift 2
 "$(dirname "$0")/make-prefix.sh" "$kind" >/dev/null
 
-loader=wine
-if i686-w64-mingw32-objdump -f "$program" 2>/dev/null | grep -q 'x86-64'; then loader=wine64; fi
+loader=$WINE32_LOADER
+if i686-w64-mingw32-objdump -f "$program" 2>/dev/null | grep -q 'x86-64'; then loader=$WINE64_LOADER; fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 status=0
-wine_in "$kind" "$loader" "$program" "$@" </dev/null >"$out" || status=$?
+wine_in "$kind" timeout "${RUNVANE_WINE_TIMEOUT:-600}" "$loader" "$program" "$@" </dev/null >"$out" ||
+  status=$?
 cat "$out"
 exit "$status"
