@@ -20,7 +20,8 @@ bash scripts/build.sh host
 stage "host build and unit tests"
 
 bash scripts/build.sh win32
-bash scripts/build.sh win32-tests
+# Only the Win32-layer tests run under Wine; the core tests run on the host.
+bash scripts/build.sh win32-tests runvane_win_tests
 bash scripts/wine/check-imports.sh build/win32/*.exe
 stage "Windows builds"
 
