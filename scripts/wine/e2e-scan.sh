@@ -36,7 +36,9 @@ for sample in "${samples[@]}"; do
   start=$SECONDS
   ok=1
   "$host_scan" --machine "$sample" >"$work/$name.host" || ok=0
-  if ! "$here/load-sample.sh" "$kind" "$sample" >"$work/$name.load" 2>&1; then
+  # An emulated Wine service now and then hangs a load: one more try.
+  if ! "$here/load-sample.sh" "$kind" "$sample" >"$work/$name.load" 2>&1 &&
+    ! "$here/load-sample.sh" "$kind" "$sample" >"$work/$name.load" 2>&1; then
     ok=0
     cat "$work/$name.load" >&2
   fi

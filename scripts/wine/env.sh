@@ -69,11 +69,6 @@ wine_overrides() {
   echo "$o"
 }
 
-# The loader that runs the prefix's own tools (regedit, reg) natively.
-wine_native_loader() {
-  [ "$1" = win64 ] && echo wine64 || echo wine
-}
-
 # Windows path of a Unix file: /a/b.reg -> Z:\a\b.reg
 wine_zpath() {
   local abs
@@ -84,16 +79,21 @@ wine_zpath() {
 # Waits for the prefix's processes to end (wineserver -w); for use after
 # programs that leave Wine's services running for a while. An emulated
 # service that spins (a fault qemu cannot hand to Wine) would make this wait
-# forever: after two minutes the prefix's processes are ended instead.
+# forever: after SECONDS (default 120) the prefix's processes are ended
+# instead and the status is 1.
 wine_wait() {
-  if ! timeout 120 env WINEPREFIX="$(wine_prefix_dir "$1")" "$WINESERVER" -w; then
-    echo "$(basename "$0"): Wine in the $1 prefix did not settle in 120 s; ending it" >&2
+  local limit=${2:-120}
+  if ! timeout "$limit" env WINEPREFIX="$(wine_prefix_dir "$1")" "$WINESERVER" -w; then
+    echo "$(basename "$0"): Wine in the $1 prefix did not settle in $limit s; ending it" >&2
     wine_stop "$1"
+    return 1
   fi
 }
 
 wine_stop() {
   local dir
   dir=$(wine_prefix_dir "$1")
-  [ -d "$dir" ] && WINEPREFIX=$dir "$WINESERVER" -k 2>/dev/null || true
+  [ -d "$dir" ] || return 0
+  WINEPREFIX=$dir "$WINESERVER" -k 2>/dev/null || true
+  WINEPREFIX=$dir timeout 20 "$WINESERVER" -w 2>/dev/null || true
 }

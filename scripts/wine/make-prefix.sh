@@ -21,17 +21,29 @@ version=${2:-}
 dir=$(wine_prefix_dir "$kind")
 here=$(dirname "$0")
 
-if [ ! -f "$dir/runvane-ready" ]; then
+# One try at creating the prefix: Wine's set-up must end and every process
+# of it must be gone within the time limit. Under qemu an emulated set-up
+# step now and then waits forever on a service that crashed; then the
+# prefix is incomplete and is made again.
+create_once() {
+  local loader=$WINE32_LOADER
+  [ "$kind" = win64 ] && loader=$WINE64_LOADER
+  wine_stop "$kind"
   rm -rf "$dir"
   mkdir -p "$WINE_ROOT"
+  WINEARCH=$kind wine_in "$kind" timeout 400 "$loader" wineboot -i >/dev/null 2>&1 || return 1
+  wine_wait "$kind" 200 || return 1
+  [ -s "$dir/system.reg" ] && [ -s "$dir/user.reg" ]
+}
+
+if [ ! -f "$dir/runvane-ready" ]; then
   start=$SECONDS
   echo "make-prefix: creating $kind prefix in $dir" >&2
-  if [ "$kind" = win64 ]; then
-    WINEARCH=win64 wine_in win64 wine64 wineboot -i >/dev/null 2>&1
-  else
-    WINEARCH=win32 wine_in win32 wine wineboot -i >/dev/null 2>&1
-  fi
-  wine_wait "$kind"
+  for attempt in 1 2 3; do
+    create_once && break
+    [ "$attempt" -lt 3 ] || wine_die "the $kind prefix could not be created in three tries"
+    echo "make-prefix: the $kind prefix did not come up cleanly; starting over" >&2
+  done
   settings=$(mktemp --suffix=.reg)
   trap 'rm -f "$settings"' EXIT
   cat >"$settings" <<'REG'

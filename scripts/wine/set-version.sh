@@ -56,6 +56,8 @@ trap 'rm -f "$reg" "$out"' EXIT
 } >"$reg"
 
 python3 "$(dirname "$0")/reg-to-utf16.py" "$out" "$@" "$reg"
-wine_in "$kind" "$(wine_native_loader "$kind")" regedit /S "$(wine_zpath "$out")"
+loader=$WINE32_LOADER
+[ "$kind" = win64 ] && loader=$WINE64_LOADER
+wine_in "$kind" timeout 300 "$loader" regedit /S "$(wine_zpath "$out")"
 wine_wait "$kind"
 echo "$version" >"$dir/runvane-version"
