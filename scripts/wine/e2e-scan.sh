@@ -42,7 +42,16 @@ for sample in "${samples[@]}"; do
     ok=0
     cat "$work/$name.load" >&2
   fi
-  "$here/run-exe.sh" "$kind" "$scan_exe" >"$work/$name.wine" 2>"$work/$name.err" || ok=0
+  # A scan takes seconds; a start-up hung on an emulated Wine service gets
+  # one more try.
+  scan_status=0
+  for try in 1 2; do
+    scan_status=0
+    RUNVANE_WINE_TIMEOUT=180 "$here/run-exe.sh" "$kind" "$scan_exe" >"$work/$name.wine" 2>"$work/$name.err" ||
+      scan_status=$?
+    [ "$scan_status" -eq 124 ] || break
+  done
+  [ "$scan_status" -eq 0 ] || ok=0
   cmp -s "$work/$name.host" "$work/$name.wine" || ok=0
   if [ $ok = 1 ]; then
     passed=$((passed + 1))

@@ -10,8 +10,8 @@
 # with the first program of a prefix, inherit its standard output and would
 # hold a pipe open after the program ended. Environment variables are passed
 # on to the program. A program still running after RUNVANE_WINE_TIMEOUT
-# seconds (default 600) is ended and the status is 124. Creates the prefix
-# first if needed.
+# seconds (default 600) is ended with the prefix's other processes, and the
+# status is 124. Creates the prefix first if needed.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
@@ -29,4 +29,10 @@ status=0
 wine_in "$kind" timeout "${RUNVANE_WINE_TIMEOUT:-600}" "$loader" "$program" "$@" </dev/null >"$out" ||
   status=$?
 cat "$out"
+if [ "$status" -eq 124 ]; then
+  # Timed out: often a start-up that waits forever on an emulated Wine
+  # service. End the prefix's processes so that a new try starts clean.
+  echo "run-exe: $program did not finish in ${RUNVANE_WINE_TIMEOUT:-600} s" >&2
+  wine_stop "$kind"
+fi
 exit "$status"

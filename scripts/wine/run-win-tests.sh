@@ -33,8 +33,15 @@ for kind in "${kinds[@]}"; do
   dir=$("$here/make-prefix.sh" "$kind" "$version")
   start=$SECONDS
   echo "== Windows tests in the $kind prefix (Windows $(cat "$dir/runvane-version"))"
-  RUNVANE_WINE_ARCH=$kind RUNVANE_WINE_VERSION=$(cat "$dir/runvane-version") \
-    "$here/run-exe.sh" "$kind" "$tests" --gtest_color=no "$@" || status=1
+  # The tests take seconds; a start-up hung on an emulated Wine service
+  # (status 124) gets one more try.
+  for try in 1 2; do
+    run_status=0
+    RUNVANE_WINE_ARCH=$kind RUNVANE_WINE_VERSION=$(cat "$dir/runvane-version") RUNVANE_WINE_TIMEOUT=300 \
+      "$here/run-exe.sh" "$kind" "$tests" --gtest_color=no "$@" || run_status=$?
+    [ "$run_status" -eq 124 ] || break
+  done
+  [ "$run_status" -eq 0 ] || status=1
   echo "== $kind: $((SECONDS - start)) s"
 done
 exit $status
