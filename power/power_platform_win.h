@@ -44,8 +44,8 @@ class Win32PowerPlatform final : public PowerPlatform {
 // monitor command do before they go on.
 void PumpPendingMessages(const Win32PowerPlatform::MessagePreview& preview = {});
 
-// A modal message box with the owner given; the flags follow the spec of
-// the box. Shared with the start-up code.
+// A modal message box with the owner given; the flags follow what the box
+// describes (icon, buttons, default button). Shared with the start-up code.
 MessageAnswer ShowMessageBox(HWND owner, const MessageBoxSpec& box);
 
 }  // namespace runvane::power
