@@ -6,30 +6,17 @@
 
 #include "app/scan.h"
 #include "common/collation.h"
+#include "detect_fixture.h"
 #include "platform/snapshot_machine.h"
 
 namespace runvane::detect {
 namespace {
 
 using platform::RegRoot;
-using platform::RegValue;
+using testing::Dword;
+using testing::Sz;
 
-RegValue Dword(std::uint32_t v) {
-  return {platform::kRegDword,
-          {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
-           static_cast<std::uint8_t>(v >> 24)}};
-}
-RegValue Sz(std::string_view s) {
-  auto bytes = Utf16ToLeBytes(Utf8ToUtf16(s));
-  bytes.insert(bytes.end(), {0, 0});
-  return {platform::kRegSz, bytes};
-}
-
-std::vector<std::string> Detect(const platform::SnapshotMachine& m) {
-  ResultList list(CompareLikeWindows);
-  DetectDotNet(m, list);
-  return list.Lines();
-}
+std::vector<std::string> Detect(const platform::SnapshotMachine& m) { return testing::Lines(DetectDotNet, m); }
 
 const std::string kNdp = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\";
 
