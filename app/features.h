@@ -1,29 +1,33 @@
-// The operations the main window calls for its menu commands, the list
-// double-click and the update timer, each with the clicked item's index.
-// Those not built yet are defined in app/features_not_yet_built.cpp and do
-// nothing at all.
+// The operations behind the main window's menu commands, the list
+// double-click and the update timer. Each gets the command's context; those
+// whose features are not built yet are in app/features_not_yet_built.cpp and
+// do nothing at all.
 #pragma once
 
 #include <string>
 
-#include "app/result_list.h"
-#include "app/startup_caps.h"
+#include "app/menu_model.h"
+#include "commands/command_context.h"
 
 namespace runvane::features {
 
-void ShowHwInfo();
-void ShowOsInfo();
-void NetworkMenuCommand(int index);
-void ControlPanelMenuCommand(int index, const StartupCaps& caps);
-void ToolsMenuCommand(int index);
+void ShowHwInfo(CommandContext& c);
+void ShowOsInfo(CommandContext& c);
+void NetworkMenuCommand(CommandContext& c, int index);
+void ControlPanelMenuCommand(CommandContext& c, int index);
+void ToolsMenuCommand(CommandContext& c, int index);
 // File > Export As > item `formatIndex` (0 .txt ... 4 .htm).
-void ExportReport(int formatIndex, const ScanLists& lists);
-void OpenHelpLink(const std::string& section, int index);
-void VisitOurWebsite();
+void ExportReport(CommandContext& c, int formatIndex);
+void OpenHelpLink(CommandContext& c, const std::string& section, int index);
+void VisitOurWebsite(CommandContext& c);
 // Called by Help > Check for Updates (true) and once by the update timer (false).
-void CheckForUpdates(bool reportUpToDate);
-void ShowAbout();
+void CheckForUpdates(CommandContext& c, bool reportUpToDate);
+void ShowAbout(CommandContext& c);
 // A left double-click on a list, with that list's selected line.
-void WebSearch(const std::string& text);
+void WebSearch(CommandContext& c, const std::string& text);
+
+// Runs the feature a menu command asks for. Rescan and Exit are the
+// window's own and do nothing here; so does MenuAction::None.
+void RunMenuCommand(const MenuCommand& command, CommandContext& c);
 
 }  // namespace runvane::features

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "platform/unique_handle_win.h"
+#include "platform/win/unique_handle_win.h"
 
 namespace runvane {
 

@@ -4,7 +4,7 @@
 #include "app/menu_model.h"
 #include "app/window_helpers_win.h"
 #include "app/window_ids.h"
-#include "platform/wide_text_win.h"
+#include "platform/win/wide_text_win.h"
 #include "power/power_actions.h"
 
 namespace runvane {
@@ -68,10 +68,12 @@ SIZE TextSize(HFONT font, const std::wstring& text) {
 
 }  // namespace
 
-MainWindow::MainWindow(const platform::Machine& machine, const StartupCaps& caps, power::Win32PowerPlatform& power)
+MainWindow::MainWindow(const platform::Machine& machine, const StartupCaps& caps, power::Win32PowerPlatform& power,
+                       desktop::Win32Desktop& desktop)
     : machine_(machine),
       caps_(caps),
       power_(power),
+      desktop_(desktop),
       lists_([&machine](std::string_view a, std::string_view b) { return machine.CompareText(a, b); }) {}
 
 MainWindow::~MainWindow() {
@@ -141,8 +143,8 @@ bool MainWindow::Create(HINSTANCE instance) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  power_.SetOwner(hwnd_);
-  power_.SetMessagePreview([this](const MSG& msg) { return PreviewKey(msg); });
+  desktop_.SetOwner(hwnd_);
+  desktop_.SetMessagePreview([this](const MSG& msg) { return PreviewKey(msg); });
   CreateControls();
   LoadStep();
   return true;
@@ -178,7 +180,7 @@ void MainWindow::CreateControls() {
   usrType_ = child(0, L"STATIC", L"User mode", label | SS_RIGHT, X(layout::kUsrType.x), Y(layout::kUsrType.y),
                    X(layout::kUsrType.width), Y(layout::kUsrType.height), header_, kIdUsrType, usrTypeFont_.get());
 
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
     const layout::Twips t = layout::kListTitles[i];
     listTitles_[i] = child(0, L"STATIC", L"", label | SS_CENTER, X(t.x), Y(t.y), X(t.width), Y(t.height), hwnd_,
                            kIdListTitle0 + static_cast<int>(i), listTitleFont_.get());
@@ -208,7 +210,8 @@ void MainWindow::LoadStep() {
   CentreWindow(hwnd_);
   SetWindowTextW(GetDlgItem(header_, kIdTitle), L"Runvane");
   SetWindowTextW(GetDlgItem(header_, kIdSubTitle), L"Runvane");
-  for (std::size_t i = 0; i < 4; ++i) SetWindowTextW(listTitles_[i], ToWide(kListTitles[i]).c_str());
+  for (std::size_t i = 0; i < kCategoryCount; ++i)
+    SetWindowTextW(listTitles_[i], ToWide(Categories()[i].title).c_str());
   SetIndicator(layout::kIndicatorScanning);
   RunScan(machine_, lists_, this);
   SetTimer(hwnd_, kUpdateTimer, kUpdateIntervalMs, nullptr);
@@ -261,9 +264,9 @@ int MainWindow::RunMessageLoop() {
 void MainWindow::ScanStarting() {
   SetIndicator(layout::kIndicatorScanning);
   busy_ = true;
-  SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  desktop_.SetBusyCursor(true);
   SetStatus("Scanning... Please wait!");
-  power::PumpPendingMessages([this](const MSG& msg) { return PreviewKey(msg); });
+  desktop_.ProcessPendingMessages();
   LockWindowUpdate(hwnd_);
 }
 
@@ -271,17 +274,16 @@ void MainWindow::ScanFinished(const std::string& summaryLine) {
   RenderLists();
   SetIndicator(layout::kIndicatorReady);
   busy_ = false;
-  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  desktop_.SetBusyCursor(false);
   SetStatus(summaryLine);
   LockWindowUpdate(nullptr);
 }
 
 void MainWindow::RenderLists() {
-  const ResultList* models[4] = {&lists_.net, &lists_.vc, &lists_.odbc, &lists_.legacy};
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
     HWND box = listBoxes_[i];
     SendMessageW(box, LB_RESETCONTENT, 0, 0);
-    for (const std::string& line : models[i]->Lines()) {
+    for (const std::string& line : lists_.At(i).Lines()) {
       SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(line).c_str()));
     }
   }
@@ -294,40 +296,45 @@ void MainWindow::SetIndicator(const layout::IndicatorColours& colours) {
 
 void MainWindow::SetStatus(const std::string& text) { SetWindowTextW(status_, ToWide(text).c_str()); }
 
-ResultList* MainWindow::ListModelFor(HWND list) {
-  ResultList* models[4] = {&lists_.net, &lists_.vc, &lists_.odbc, &lists_.legacy};
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (listBoxes_[i] == list) return models[i];
+const ResultList* MainWindow::ListModelFor(HWND list) const {
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    if (listBoxes_[i] == list) return &lists_.At(i);
   }
   return nullptr;
 }
 
 void MainWindow::OnListCommand(HWND list, int notification) {
-  ResultList* model = ListModelFor(list);
-  if (!model) return;
-  if (notification == LBN_SELCHANGE || notification == LBN_DBLCLK) {
-    model->SetSelectedIndex(static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)));
-  }
-  if (notification == LBN_DBLCLK && listMouse_.DoubleClickSearches()) features::WebSearch(model->SelectedText());
+  const ResultList* model = ListModelFor(list);
+  if (!model || notification != LBN_DBLCLK || !listMouse_.DoubleClickSearches()) return;
+  // The list box renders the model line for line: its selection indexes the
+  // model (LB_ERR, -1, when nothing is selected, gives the empty text).
+  const int selected = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+  CommandContext context = Context();
+  features::WebSearch(context, model->Item(selected));
 }
 
 // --- Menu commands.
 
-void MainWindow::Rescan() { RunScan(machine_, lists_, this); }
-void MainWindow::Exit() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
-void MainWindow::ExportAs(int index) { features::ExportReport(index, lists_); }
-void MainWindow::HwInfo() { features::ShowHwInfo(); }
-void MainWindow::OsInfo() { features::ShowOsInfo(); }
-void MainWindow::Network(int index) { features::NetworkMenuCommand(index); }
-void MainWindow::ControlPanel(int index) { features::ControlPanelMenuCommand(index, caps_); }
-void MainWindow::Power(int index) {
-  power::PowerMenuCommand(power_, reinterpret_cast<power::WindowHandle>(hwnd_), index);
+CommandContext MainWindow::Context() {
+  return {machine_, lists_, desktop_, power_, caps_, reinterpret_cast<desktop::WindowHandle>(hwnd_)};
 }
-void MainWindow::Tools(int index) { features::ToolsMenuCommand(index); }
-void MainWindow::HelpLink(const std::string& section, int index) { features::OpenHelpLink(section, index); }
-void MainWindow::VisitOurWebsite() { features::VisitOurWebsite(); }
-void MainWindow::CheckForUpdates(bool reportUpToDate) { features::CheckForUpdates(reportUpToDate); }
-void MainWindow::About() { features::ShowAbout(); }
+
+void MainWindow::OnMenuCommand(int commandId) {
+  const MenuCommand command = MenuCommandFor(commandId);
+  switch (command.action) {
+    case MenuAction::Rescan:
+      RunScan(machine_, lists_, this);
+      return;
+    case MenuAction::Exit:
+      SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+      return;
+    default: {
+      CommandContext context = Context();
+      features::RunMenuCommand(command, context);
+      return;
+    }
+  }
+}
 
 // --- Window procedures.
 
@@ -373,14 +380,15 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (lParam != 0) {
         OnListCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       } else if (HIWORD(wParam) == 0) {
-        DispatchMenuCommand(LOWORD(wParam), *this);
+        OnMenuCommand(LOWORD(wParam));
       }
       return 0;
     case WM_TIMER:
       if (wParam == kUpdateTimer) {
         // One automatic check per run: the timer stops for good first.
         KillTimer(hwnd_, kUpdateTimer);
-        features::CheckForUpdates(false);
+        CommandContext context = Context();
+        features::CheckForUpdates(context, false);
         return 0;
       }
       break;
@@ -394,7 +402,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: {
       HWND gone = hwnd_;
       hwnd_ = nullptr;
-      power_.SetOwner(nullptr);
+      desktop_.SetOwner(nullptr);
       return DefWindowProcW(gone, msg, wParam, lParam);
     }
     default:

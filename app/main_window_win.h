@@ -1,6 +1,6 @@
-// frmMAIN: the program's only window. It renders the four ResultLists of the
-// scan, drives the scan indicator and status line, and dispatches its menu
-// commands. One instance per process.
+// The program's only window. It renders the result lists of the scan, drives
+// the scan indicator and status line, and hands its menu commands, with
+// their context, to the features. One instance per process.
 #pragma once
 
 #include <windows.h>
@@ -9,20 +9,22 @@
 #include <string>
 
 #include "app/gdi_handle_win.h"
-#include "app/menu_dispatch.h"
-#include "app/result_list.h"
-#include "app/scan.h"
-#include "app/startup_caps.h"
 #include "app/window_input.h"
 #include "app/window_layout.h"
+#include "commands/command_context.h"
+#include "commands/startup_caps.h"
+#include "desktop/win32_desktop_win.h"
 #include "platform/machine.h"
 #include "power/power_platform_win.h"
+#include "scan/result_list.h"
+#include "scan/scan.h"
 
 namespace runvane {
 
-class MainWindow final : public ScanObserver, public MenuCommands {
+class MainWindow final : public ScanObserver {
  public:
-  MainWindow(const platform::Machine& machine, const StartupCaps& caps, power::Win32PowerPlatform& power);
+  MainWindow(const platform::Machine& machine, const StartupCaps& caps, power::Win32PowerPlatform& power,
+             desktop::Win32Desktop& desktop);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -47,21 +49,6 @@ class MainWindow final : public ScanObserver, public MenuCommands {
   void ScanStarting() override;
   void ScanFinished(const std::string& summaryLine) override;
 
-  // MenuCommands
-  void Rescan() override;
-  void Exit() override;
-  void ExportAs(int index) override;
-  void HwInfo() override;
-  void OsInfo() override;
-  void Network(int index) override;
-  void ControlPanel(int index) override;
-  void Power(int index) override;
-  void Tools(int index) override;
-  void HelpLink(const std::string& section, int index) override;
-  void VisitOurWebsite() override;
-  void CheckForUpdates(bool reportUpToDate) override;
-  void About() override;
-
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -78,8 +65,10 @@ class MainWindow final : public ScanObserver, public MenuCommands {
   void SetIndicator(const layout::IndicatorColours& colours);
   void SetStatus(const std::string& text);
   void RenderLists();
-  ResultList* ListModelFor(HWND list);
+  const ResultList* ListModelFor(HWND list) const;
   void OnListCommand(HWND list, int notification);
+  void OnMenuCommand(int commandId);
+  CommandContext Context();
 
   int X(int twips) const { return layout::ToPixels(twips, dpiX_); }
   int Y(int twips) const { return layout::ToPixels(twips, dpiY_); }
@@ -88,6 +77,7 @@ class MainWindow final : public ScanObserver, public MenuCommands {
   const platform::Machine& machine_;
   const StartupCaps caps_;
   power::Win32PowerPlatform& power_;
+  desktop::Win32Desktop& desktop_;
   ScanLists lists_;
   ListMouse listMouse_;
   bool busy_ = false;  // the hourglass is over the window while a scan runs
@@ -99,8 +89,8 @@ class MainWindow final : public ScanObserver, public MenuCommands {
   HWND footer_ = nullptr;
   HWND usrType_ = nullptr;
   HWND status_ = nullptr;
-  std::array<HWND, 4> listTitles_{};
-  std::array<HWND, 4> listBoxes_{};
+  std::array<HWND, kCategoryCount> listTitles_{};
+  std::array<HWND, kCategoryCount> listBoxes_{};
   HMENU menu_ = nullptr;  // owned by the window once attached
   UniqueBitmap logo_;
   int dpiX_ = 96;

@@ -8,127 +8,131 @@ namespace {
 using K = MenuRow::Kind;
 using G = MenuGroup;
 
-MenuRow Item(int depth, const char* caption, bool enabled = true) { return {depth, K::Item, caption, G::Bar, enabled}; }
-MenuRow Sep(int depth) { return {depth, K::Separator, "-", G::Bar, true}; }
-MenuRow Popup(int depth, const char* caption, G opens) { return {depth, K::Popup, caption, opens, true}; }
+using A = MenuAction;
+
+MenuRow Item(int depth, const char* caption, A action, bool enabled = true) {
+  return {depth, K::Item, caption, action, G::Bar, enabled};
+}
+MenuRow Sep(int depth) { return {depth, K::Separator, "-", A::None, G::Bar, true}; }
+MenuRow Popup(int depth, const char* caption, G opens) { return {depth, K::Popup, caption, A::None, opens, true}; }
 
 std::vector<MenuRow> BuildRows() {
   return {
       Popup(0, "File", G::File),
-      Item(1, "Rescan"),
+      Item(1, "Rescan", A::Rescan),
       Sep(1),
       Popup(1, "Export As...", G::ExportAs),
-      Item(2, "Plain Text Document (.txt)"),
-      Item(2, "Comma Separated Values (.csv)"),
-      Item(2, "JavaScript Object Notation (.json)"),
-      Item(2, "eXtensible Markup Language (.xml)"),
-      Item(2, "Hypertext Markup Language (.htm)"),
+      Item(2, "Plain Text Document (.txt)", A::ExportAs),
+      Item(2, "Comma Separated Values (.csv)", A::ExportAs),
+      Item(2, "JavaScript Object Notation (.json)", A::ExportAs),
+      Item(2, "eXtensible Markup Language (.xml)", A::ExportAs),
+      Item(2, "Hypertext Markup Language (.htm)", A::ExportAs),
       Sep(1),
-      Item(1, "Exit"),
+      Item(1, "Exit", A::Exit),
 
-      Item(0, "HW Info"),
-      Item(0, "OS Info"),
+      Item(0, "HW Info", A::HwInfo),
+      Item(0, "OS Info", A::OsInfo),
 
       Popup(0, "Network", G::Network),
-      Item(1, "Public IP Address"),
+      Item(1, "Public IP Address", A::Network),
       Sep(1),
-      Item(1, "Network Info"),
-      Item(1, "Network Shares"),
+      Item(1, "Network Info", A::Network),
+      Item(1, "Network Shares", A::Network),
 
       Popup(0, "Control Panel", G::ControlPanel),
-      Item(1, "Add / Remove Programs"),      // 0
-      Item(1, "Computer Management"),        // 1
-      Item(1, "Device Manager"),             // 2
-      Item(1, "Devices And Printers"),       // 3
-      Item(1, "Display Properties"),         // 4, captioned by Main
-      Item(1, "Internet Properties"),        // 5
-      Item(1, "Keyboard Properties"),        // 6
-      Item(1, "Legacy - Control Panel"),     // 7
-      Item(1, "Mouse Properties"),           // 8
-      Item(1, "Network Connections"),        // 9
-      Item(1, "ODBC Data Source (32-bit)"),  // 10
-      Item(1, "Power Options"),              // 11
-      Item(1, "Regional Settings"),          // 12
-      Item(1, "Services"),                   // 13
-      Item(1, "Sounds And Audio Devices"),   // 14
-      Item(1, "System Information"),         // 15
-      Item(1, "System Properties"),          // 16, captioned by Main
-      Item(1, "Time And Date"),              // 17
-      Item(1, "User Accounts"),              // 18
+      Item(1, "Add / Remove Programs", A::ControlPanel),      // 0
+      Item(1, "Computer Management", A::ControlPanel),        // 1
+      Item(1, "Device Manager", A::ControlPanel),             // 2
+      Item(1, "Devices And Printers", A::ControlPanel),       // 3
+      Item(1, "Display Properties", A::ControlPanel),         // 4, captioned by Main
+      Item(1, "Internet Properties", A::ControlPanel),        // 5
+      Item(1, "Keyboard Properties", A::ControlPanel),        // 6
+      Item(1, "Legacy - Control Panel", A::ControlPanel),     // 7
+      Item(1, "Mouse Properties", A::ControlPanel),           // 8
+      Item(1, "Network Connections", A::ControlPanel),        // 9
+      Item(1, "ODBC Data Source (32-bit)", A::ControlPanel),  // 10
+      Item(1, "Power Options", A::ControlPanel),              // 11
+      Item(1, "Regional Settings", A::ControlPanel),          // 12
+      Item(1, "Services", A::ControlPanel),                   // 13
+      Item(1, "Sounds And Audio Devices", A::ControlPanel),   // 14
+      Item(1, "System Information", A::ControlPanel),         // 15
+      Item(1, "System Properties", A::ControlPanel),          // 16, captioned by Main
+      Item(1, "Time And Date", A::ControlPanel),              // 17
+      Item(1, "User Accounts", A::ControlPanel),              // 18
 
       Popup(0, "Power", G::Power),
-      Item(1, "Monitor On"),           // 0
-      Item(1, "Monitor Standby"),      // 1
-      Item(1, "Monitor Off"),          // 2
-      Sep(1),                          // 3
-      Item(1, "Lock"),                 // 4
-      Item(1, "Sleep", false),         // 5, enabled by Main when SleepAvailable
-      Item(1, "Hibernate", false),     // 6, enabled by Main when HibernateAvailable
-      Sep(1),                          // 7
-      Item(1, "Log Off"),              // 8
-      Item(1, "Log Off (Forced)"),     // 9
-      Sep(1),                          // 10
-      Item(1, "Restart"),              // 11
-      Item(1, "Restart (Forced)"),     // 12
-      Sep(1),                          // 13
-      Item(1, "Shutdown"),             // 14
-      Item(1, "Shutdown (Forced)"),    // 15
-      Sep(1),                          // 16
-      Item(1, "Power Off"),            // 17
-      Item(1, "Power Off  (Forced)"),  // 18, two blanks as captioned
+      Item(1, "Monitor On", A::Power),           // 0
+      Item(1, "Monitor Standby", A::Power),      // 1
+      Item(1, "Monitor Off", A::Power),          // 2
+      Sep(1),                                    // 3
+      Item(1, "Lock", A::Power),                 // 4
+      Item(1, "Sleep", A::Power, false),         // 5, enabled by Main when SleepAvailable
+      Item(1, "Hibernate", A::Power, false),     // 6, enabled by Main when HibernateAvailable
+      Sep(1),                                    // 7
+      Item(1, "Log Off", A::Power),              // 8
+      Item(1, "Log Off (Forced)", A::Power),     // 9
+      Sep(1),                                    // 10
+      Item(1, "Restart", A::Power),              // 11
+      Item(1, "Restart (Forced)", A::Power),     // 12
+      Sep(1),                                    // 13
+      Item(1, "Shutdown", A::Power),             // 14
+      Item(1, "Shutdown (Forced)", A::Power),    // 15
+      Sep(1),                                    // 16
+      Item(1, "Power Off", A::Power),            // 17
+      Item(1, "Power Off  (Forced)", A::Power),  // 18, two blanks as captioned
 
       Popup(0, "Tools", G::Tools),
-      Item(1, "Command Prompt"),
-      Item(1, "PowerShell"),
-      Item(1, "Explorer"),
-      Item(1, "Disk Cleanup"),
-      Item(1, "Registry Editor"),
-      Item(1, "Remote Desktop"),
-      Item(1, "System Configuration"),
-      Item(1, "System Restore (Backup)"),
-      Item(1, "Task Manager"),
+      Item(1, "Command Prompt", A::Tools),
+      Item(1, "PowerShell", A::Tools),
+      Item(1, "Explorer", A::Tools),
+      Item(1, "Disk Cleanup", A::Tools),
+      Item(1, "Registry Editor", A::Tools),
+      Item(1, "Remote Desktop", A::Tools),
+      Item(1, "System Configuration", A::Tools),
+      Item(1, "System Restore (Backup)", A::Tools),
+      Item(1, "Task Manager", A::Tools),
 
       Popup(0, "Help", G::Help),
       Popup(1, "Microsoft .NET Framework", G::HelpNet),  // 0
-      Item(2, "Overview (Microsoft)"),
-      Item(2, "Overview (Wikipedia)"),
-      Item(2, "System Requirements (Microsoft)"),
-      Item(2, "Downloads (Microsoft) [Latest]"),
-      Item(2, "Downloads (Microsoft) [Older]"),
-      Item(2, ".NET v4.7 installation is blocked..."),
+      Item(2, "Overview (Microsoft)", A::HelpLink),
+      Item(2, "Overview (Wikipedia)", A::HelpLink),
+      Item(2, "System Requirements (Microsoft)", A::HelpLink),
+      Item(2, "Downloads (Microsoft) [Latest]", A::HelpLink),
+      Item(2, "Downloads (Microsoft) [Older]", A::HelpLink),
+      Item(2, ".NET v4.7 installation is blocked...", A::HelpLink),
       Popup(1, "Microsoft VC++ Redistributable", G::HelpVc),  // 1
-      Item(2, "Overview (Microsoft)"),
-      Item(2, "Overview (Wikipedia)"),
-      Item(2, "Downloads (Microsoft) [Latest]"),
-      Item(2, "Downloads (Softpedia) [Kestrin 2005/13]"),
+      Item(2, "Overview (Microsoft)", A::HelpLink),
+      Item(2, "Overview (Wikipedia)", A::HelpLink),
+      Item(2, "Downloads (Microsoft) [Latest]", A::HelpLink),
+      Item(2, "Downloads (Softpedia) [Kestrin 2005/13]", A::HelpLink),
       Popup(1, "Microsoft DirectX Runtime", G::HelpDx),  // 2
-      Item(2, "Overview (Wikipedia)"),
-      Item(2, "Download (Microsoft)"),
+      Item(2, "Overview (Wikipedia)", A::HelpLink),
+      Item(2, "Download (Microsoft)", A::HelpLink),
       Popup(1, "Microsoft XNA Framework", G::HelpXna),  // 3
-      Item(2, "Overview (Wikipedia)"),
-      Item(2, "Download (Microsoft)"),
+      Item(2, "Overview (Wikipedia)", A::HelpLink),
+      Item(2, "Download (Microsoft)", A::HelpLink),
       Popup(1, "ODBC Drivers/Connectors", G::HelpOdbc),  // 4
-      Item(2, "Overview (Microsoft)"),
-      Item(2, "Overview (Wikipedia)"),
-      Item(2, "Downloads (SQL)"),
-      Item(2, "Downloads (MySQL)"),
-      Item(2, "Downloads (MariaDB)"),
-      Item(2, "Downloads (PostgreSQL)"),
-      Item(2, "Downloads (Firebird/InterBase)"),
-      Item(2, "Downloads (SQLite)"),
+      Item(2, "Overview (Microsoft)", A::HelpLink),
+      Item(2, "Overview (Wikipedia)", A::HelpLink),
+      Item(2, "Downloads (SQL)", A::HelpLink),
+      Item(2, "Downloads (MySQL)", A::HelpLink),
+      Item(2, "Downloads (MariaDB)", A::HelpLink),
+      Item(2, "Downloads (PostgreSQL)", A::HelpLink),
+      Item(2, "Downloads (Firebird/InterBase)", A::HelpLink),
+      Item(2, "Downloads (SQLite)", A::HelpLink),
       Popup(1, "Legacy Software", G::HelpLegacy),  // 5
-      Item(2, "Overview (Wikipedia)"),
-      Item(2, "Downloads (Legacy Update)"),
-      Item(2, "Downloads (PortableApps)"),
-      Item(2, "Downloads (OldVersion)"),
-      Item(2, "Downloads (OlderGeeks)"),
-      Item(2, "Downloads (WinWorld)"),
-      Sep(1),                        // 6
-      Item(1, "Visit Our Website"),  // 7
-      Sep(1),                        // 8
-      Item(1, "Check for Updates"),  // 9
-      Sep(1),                        // 10
-      Item(1, "About..."),           // 11
+      Item(2, "Overview (Wikipedia)", A::HelpLink),
+      Item(2, "Downloads (Legacy Update)", A::HelpLink),
+      Item(2, "Downloads (PortableApps)", A::HelpLink),
+      Item(2, "Downloads (OldVersion)", A::HelpLink),
+      Item(2, "Downloads (OlderGeeks)", A::HelpLink),
+      Item(2, "Downloads (WinWorld)", A::HelpLink),
+      Sep(1),                                            // 6
+      Item(1, "Visit Our Website", A::VisitOurWebsite),  // 7
+      Sep(1),                                            // 8
+      Item(1, "Check for Updates", A::CheckForUpdates),  // 9
+      Sep(1),                                            // 10
+      Item(1, "About...", A::About),                     // 11
   };
 }
 
@@ -154,6 +158,18 @@ std::vector<MenuEntry> MenuEntries() {
     if (row.kind == MenuRow::Kind::Popup) open.push_back({row.opens, 0});
   }
   return entries;
+}
+
+MenuCommand MenuCommandFor(int commandId) {
+  const DecodedCommand id = DecodeCommandId(commandId);
+  if (!id.valid) return {};
+  for (const MenuEntry& entry : MenuEntries()) {
+    if (entry.group == id.group && entry.index == id.index) {
+      if (entry.row.kind != MenuRow::Kind::Item) return {};
+      return {entry.row.action, entry.index, HelpLinkSection(entry.group)};
+    }
+  }
+  return {};
 }
 
 std::string HelpLinkSection(MenuGroup group) {

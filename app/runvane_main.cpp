@@ -7,12 +7,13 @@
 
 #include "app/main_window_win.h"
 #include "app/startup.h"
-#include "app/startup_caps.h"
 #include "app/window_ids.h"
-#include "platform/live_machine.h"
+#include "commands/startup_caps.h"
+#include "desktop/win32_desktop_win.h"
 #include "platform/os_version.h"
-#include "platform/unique_handle_win.h"
-#include "platform/wide_text_win.h"
+#include "platform/win/live_machine.h"
+#include "platform/win/unique_handle_win.h"
+#include "platform/win/wide_text_win.h"
 #include "power/command_line.h"
 #include "power/power_platform_win.h"
 #include "sysinfo/privilege.h"
@@ -36,11 +37,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   if (mutexError == ERROR_ALREADY_EXISTS || (!instanceMutex && mutexError == ERROR_ACCESS_DENIED)) return 0;
 
   const auto machine = platform::CreateLiveMachine();
+  desktop::Win32Desktop desktop;
 
   // 2. Windows 2000 or newer.
   if (!IsSupportedWindowsVersion(platform::GetOsVersionString(*machine))) {
-    power::ShowMessageBox(nullptr, {"Runvane", kUnsupportedVersionText, power::MessageIcon::Exclamation,
-                                    power::MessageButtons::Ok, false});
+    desktop.ShowMessage(
+        {"Runvane", kUnsupportedVersionText, desktop::MessageIcon::Exclamation, desktop::MessageButtons::Ok, false});
     return 0;
   }
 
@@ -54,16 +56,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   // 5. A command line is one power action or a message, then the end.
   const std::string arguments = CommandLineArguments(platform::FromWide(GetCommandLineW()));
   if (!arguments.empty()) {
-    power::RunCommandLine(power, arguments);
+    power::RunCommandLine(power, desktop, arguments);
     return 0;
   }
 
   // 6. The load step scans while the window is still hidden.
-  MainWindow window(*machine, caps, power);
+  MainWindow window(*machine, caps, power, desktop);
   if (!window.Create(instance)) return 0;
 
   // 7.
-  window.SetPrivilegeText(sysinfo::GetPrivilegeText());
+  window.SetPrivilegeText(sysinfo::GetPrivilegeText(*machine));
 
   // 8.
   window.SetMenuCaption(CommandId(MenuGroup::ControlPanel, kDisplayPropertiesIndex), DisplayPropertiesCaption(caps));

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/scan.h"
-#include "platform/snapshot_machine.h"
+#include "platform/snapshot/snapshot_machine.h"
+#include "scan/scan.h"
 #ifdef RUNVANE_LIVE_MACHINE
 #include <fcntl.h>
 #include <io.h>
 
-#include "platform/live_machine.h"
+#include "platform/win/live_machine.h"
 #endif
 
 namespace {
@@ -25,12 +25,11 @@ int Fail(const std::string& message) {
 
 std::string Render(const runvane::ScanLists& lists) {
   std::string out = runvane::SummaryLine(lists) + "\n";
-  const runvane::ResultList* ordered[4] = {&lists.net, &lists.vc, &lists.odbc, &lists.legacy};
-  for (int i = 0; i < 4; ++i) {
+  for (const runvane::CategoryInfo& c : runvane::Categories()) {
     out += "\n";
-    out += runvane::kListTitles[i];
+    out += c.title;
     out += "\n";
-    for (const auto& line : ordered[i]->Lines()) out += line + "\n";
+    for (const auto& line : lists[c.category].Lines()) out += line + "\n";
   }
   return out;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/startup_caps.h"
+#include "commands/startup_caps.h"
 
 namespace runvane {
 

@@ -1,6 +1,6 @@
 #include "app/window_helpers_win.h"
 
-#include "platform/wide_text_win.h"
+#include "platform/win/wide_text_win.h"
 
 namespace runvane {
 

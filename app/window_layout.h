@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "scan/categories.h"
+
 namespace runvane::layout {
 
 struct Twips {
@@ -32,11 +34,11 @@ inline constexpr Twips kSubTitle = {945, 495, 0, 0};  // sized to its text
 inline constexpr Twips kUsrType = {12150, 345, 1815, 210};
 
 // Relative to the client area; one per list, left to right.
-inline constexpr std::array<Twips, 4> kListTitles = {
+inline constexpr std::array<Twips, kCategoryCount> kListTitles = {
     {{135, 1045, 3300, 195}, {3645, 1045, 3300, 195}, {7155, 1045, 3300, 195}, {10665, 1045, 3300, 195}}};
-inline constexpr std::array<Twips, 4> kLists = {
+inline constexpr std::array<Twips, kCategoryCount> kLists = {
     {{135, 1305, 3300, 3600}, {3645, 1305, 3300, 3600}, {7155, 1305, 3300, 3600}, {10665, 1305, 3300, 3600}}};
-inline constexpr std::array<Twips, 4> kFrames = {
+inline constexpr std::array<Twips, kCategoryCount> kFrames = {
     {{90, 990, 3390, 3960}, {3600, 990, 3390, 3960}, {7110, 990, 3390, 3960}, {10620, 990, 3390, 3960}}};
 
 // Relative to the footer.

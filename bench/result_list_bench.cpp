@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/result_list.h"
-#include "app/scan.h"
 #include "common/collation.h"
+#include "scan/result_list.h"
+#include "scan/scan.h"
 
 namespace {
 

@@ -55,7 +55,7 @@ std::string DirectXLine(const Direct3dDlls& dlls, std::string_view version) {
   return "DirectX (Unknown)";
 }
 
-void DetectDirectX(const platform::Machine& m, ResultList& lstLegacy) {
+void DetectDirectX(const platform::Machine& m, LineSink& lstLegacy) {
   std::string version = platform::RegReadString(m, RegRoot::LocalMachine, kDirectXKey, "Version");
   if (version.empty()) version = platform::RegReadString(m, RegRoot::LocalMachine, kDirectXKey32, "Version");
   // The native folder: the 64-bit DLLs on 64-bit Windows.
@@ -67,7 +67,7 @@ void DetectDirectX(const platform::Machine& m, ResultList& lstLegacy) {
   lstLegacy.Add(DirectXLine(dlls, version));
 }
 
-void DetectXna(const platform::Machine& m, ResultList& lstLegacy) {
+void DetectXna(const platform::Machine& m, LineSink& lstLegacy) {
   bool anyVersion = false;
   for (const auto key : kXnaKeys) {
     for (const auto& sub : platform::RegEnumSubKeys(m, RegRoot::LocalMachine, key)) {
@@ -81,7 +81,7 @@ void DetectXna(const platform::Machine& m, ResultList& lstLegacy) {
   if (!anyVersion) ScanUninstallByName(m, lstLegacy, "XNA Framework", kXnaLabel);
 }
 
-void ScanUninstallByName(const platform::Machine& m, ResultList& lstLegacy, std::string_view fragment,
+void ScanUninstallByName(const platform::Machine& m, LineSink& lstLegacy, std::string_view fragment,
                          std::string_view label) {
   for (const auto path : {kUninstallRoot, kUninstallRoot32}) {
     ForEachUninstallEntry(m, RegRoot::LocalMachine, path, [&](const std::string&, const std::string& name) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/result_list.h"
+#include "detect/line_sink.h"
 #include "platform/machine.h"
 
 namespace runvane::detect {
@@ -26,15 +26,15 @@ std::string DirectXVersionLine(std::string_view version);
 std::string DirectXLine(const Direct3dDlls& dlls, std::string_view version);
 
 // Adds exactly one line.
-void DetectDirectX(const platform::Machine& m, ResultList& lstLegacy);
+void DetectDirectX(const platform::Machine& m, LineSink& lstLegacy);
 
 // One line per framework version key; the uninstall entries when there is none.
-void DetectXna(const platform::Machine& m, ResultList& lstLegacy);
+void DetectXna(const platform::Machine& m, LineSink& lstLegacy);
 
 // Adds "<label>: <cleaned name>" for every uninstall entry of the machine,
 // in both views, whose name contains the fragment (case ignored). No
 // per-pass set: repeats are left to the scan run.
-void ScanUninstallByName(const platform::Machine& m, ResultList& lstLegacy, std::string_view fragment,
+void ScanUninstallByName(const platform::Machine& m, LineSink& lstLegacy, std::string_view fragment,
                          std::string_view label);
 
 }  // namespace runvane::detect

@@ -84,17 +84,17 @@ const std::array<std::pair<std::string_view, std::string_view>, 7> kNameCleanups
     {" Service Pack ", " SP"},
 }};
 
-void DetectNetFrameworkRelease(const platform::Machine& m, ResultList& list) {
+void DetectNetFrameworkRelease(const platform::Machine& m, LineSink& list) {
   const auto release =
       platform::RegReadDword(m, kHklm, "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full\\", "Release");
   if (release > 0) list.Add(NetReleaseName(release));
 }
 
-void AddIfNdpInstalled(const platform::Machine& m, ResultList& list, std::string_view key, std::string_view version) {
+void AddIfNdpInstalled(const platform::Machine& m, LineSink& list, std::string_view key, std::string_view version) {
   if (platform::RegReadDword(m, kHklm, key, "Install") == 1) list.Add(".NET Framework " + std::string(version));
 }
 
-void DetectClassicFrameworks(const platform::Machine& m, ResultList& list) {
+void DetectClassicFrameworks(const platform::Machine& m, LineSink& list) {
   for (const auto& fw : kClassicFrameworks) {
     AddIfNdpInstalled(m, list, fw.key, fw.version);
     if (fw.servicePacks.size() == 0) continue;
@@ -112,7 +112,7 @@ std::string Wow6432Path(std::string_view softwarePath) {
   return std::string(kSoftware) + "WOW6432Node\\" + std::string(softwarePath.substr(kSoftware.size()));
 }
 
-void DetectSharedRuntimes(const platform::Machine& m, ResultList& list) {
+void DetectSharedRuntimes(const platform::Machine& m, LineSink& list) {
   for (const auto& rk : kSharedRuntimeKeys) {
     for (const auto& sub : platform::RegEnumSubKeys(m, kHklm, rk.key)) {
       const auto version = platform::RegReadString(m, kHklm, std::string(rk.key) + sub, "Version");
@@ -130,7 +130,7 @@ void DetectSharedRuntimes(const platform::Machine& m, ResultList& list) {
   }
 }
 
-void ScanUninstallForDotNet(const platform::Machine& m, ResultList& list, std::string_view uninstallPath) {
+void ScanUninstallForDotNet(const platform::Machine& m, LineSink& list, std::string_view uninstallPath) {
   SeenSet seen;
   ForEachUninstallEntry(m, kHklm, uninstallPath, [&](const std::string&, const std::string& name) {
     const auto line = DotNetUninstallLine(name);
@@ -158,7 +158,7 @@ std::string DotNetUninstallLine(std::string_view displayName) {
   return line;
 }
 
-void DetectDotNet(const platform::Machine& m, ResultList& lstNet) {
+void DetectDotNet(const platform::Machine& m, LineSink& lstNet) {
   DetectNetFrameworkRelease(m, lstNet);
   DetectClassicFrameworks(m, lstNet);
   DetectSharedRuntimes(m, lstNet);

@@ -140,7 +140,7 @@ bool IsExcludedByRule(char rule, std::string_view name) {
   return false;
 }
 
-void ScanUninstallCatalog(const platform::Machine& m, ResultList& list, RegRoot root, std::string_view uninstallPath) {
+void ScanUninstallCatalog(const platform::Machine& m, LineSink& list, RegRoot root, std::string_view uninstallPath) {
   SeenSet seen;
   ForEachUninstallEntry(m, root, uninstallPath, [&](const std::string& entryPath, const std::string& name) {
     const auto line = LegacyEntryLine(name, platform::RegReadString(m, root, entryPath, "Comments"));
@@ -182,7 +182,7 @@ std::string LegacyEntryLine(std::string_view displayName, std::string_view comme
   return CleanLegacyName(displayName);
 }
 
-void DetectLegacy(const platform::Machine& m, ResultList& lstLegacy) {
+void DetectLegacy(const platform::Machine& m, LineSink& lstLegacy) {
   ScanUninstallCatalog(m, lstLegacy, RegRoot::LocalMachine, kUninstallRoot);
   ScanUninstallCatalog(m, lstLegacy, RegRoot::LocalMachine, kUninstallRoot32);
   ScanUninstallCatalog(m, lstLegacy, RegRoot::CurrentUser, kUninstallRoot);

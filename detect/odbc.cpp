@@ -29,7 +29,7 @@ constexpr std::string_view kFileMaskSuffixes[] = {
     " (*.db )",
 };
 
-void ScanOdbcDriverList(const platform::Machine& m, ResultList& list, std::string_view keyPath) {
+void ScanOdbcDriverList(const platform::Machine& m, LineSink& list, std::string_view keyPath) {
   SeenSet seen;
   const std::string mark = OdbcArchMark(m.IsWow64(), keyPath);
   for (const auto& name : platform::RegEnumValueNames(m, RegRoot::LocalMachine, keyPath)) {
@@ -41,7 +41,7 @@ void ScanOdbcDriverList(const platform::Machine& m, ResultList& list, std::strin
   }
 }
 
-void ScanUninstallForOdbc(const platform::Machine& m, ResultList& list, std::string_view uninstallPath) {
+void ScanUninstallForOdbc(const platform::Machine& m, LineSink& list, std::string_view uninstallPath) {
   SeenSet seen;
   const std::string mark = OdbcArchMark(m.IsWow64(), uninstallPath);
   ForEachUninstallEntry(m, RegRoot::LocalMachine, uninstallPath, [&](const std::string&, const std::string& name) {
@@ -76,7 +76,7 @@ std::string OdbcArchMark(bool wow64, std::string_view keyPath) {
   return (wow64 && !Contains(keyPath, "WOW6432Node")) ? " (x64)" : " (x86)";
 }
 
-void DetectOdbcDrivers(const platform::Machine& m, ResultList& lstOdbc) {
+void DetectOdbcDrivers(const platform::Machine& m, LineSink& lstOdbc) {
   const bool wow64 = m.IsWow64();
   ScanOdbcDriverList(m, lstOdbc, kOdbcDriverList);
   if (wow64) ScanOdbcDriverList(m, lstOdbc, kOdbcDriverList32);

@@ -58,7 +58,7 @@ std::string SqueezeSpacesFully(std::string text) {
   return text;
 }
 
-void ScanUninstallForVc(const platform::Machine& m, ResultList& list, std::string_view uninstallPath) {
+void ScanUninstallForVc(const platform::Machine& m, LineSink& list, std::string_view uninstallPath) {
   SeenSet seen;
   ForEachUninstallEntry(m, RegRoot::LocalMachine, uninstallPath, [&](const std::string&, const std::string& name) {
     const auto line = VcUninstallLine(name);
@@ -72,7 +72,7 @@ bool AnyFileIn(const platform::Machine& m, const std::string& folder, std::initi
   return found;
 }
 
-void ProbeLegacyCrtDlls(const platform::Machine& m, ResultList& list) {
+void ProbeLegacyCrtDlls(const platform::Machine& m, LineSink& list) {
   const std::string windows = platform::GetWindowsDir(m);
   const bool wow64 = m.IsWow64();
   // A 32-bit process reaches the real System32 of 64-bit Windows through
@@ -105,7 +105,7 @@ std::string VcUninstallLine(std::string_view displayName) {
   return line;
 }
 
-void DetectVcRuntimes(const platform::Machine& m, ResultList& lstVc) {
+void DetectVcRuntimes(const platform::Machine& m, LineSink& lstVc) {
   ScanUninstallForVc(m, lstVc, kUninstallRoot);
   ScanUninstallForVc(m, lstVc, kUninstallRoot32);
   ProbeLegacyCrtDlls(m, lstVc);

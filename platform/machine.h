@@ -6,7 +6,8 @@
 // they never include <windows.h>.
 //
 // Every operation answers with a plain value and never throws: "not there"
-// and "failed" both come back as the empty optional or list.
+// and "failed" both come back as the empty optional or list. A snapshot
+// describes each fact in a machine.ini section of its own (README).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/facts/session.h"
 
 namespace runvane::platform {
 
@@ -79,6 +82,11 @@ class Machine {
   // --- Text collation of the user's locale, case ignored: <0, 0 or >0.
   // The order of the sorted result lists.
   virtual int CompareText(std::string_view a, std::string_view b) const = 0;
+
+  // --- Facts: plain records the text builders read. Each family is one
+  // record (platform/facts/), read afresh at every call; a fact Windows
+  // could not give is empty, as the live call's failure leaves it.
+  virtual SessionFacts Session() const = 0;
 };
 
 }  // namespace runvane::platform

@@ -76,21 +76,23 @@ std::string UnknownOptionText(std::string_view asGiven) {
   return "Unknown command line option: " + std::string(asGiven) + "\r\n\r\nUse -? for help.";
 }
 
-void RunCommandLine(PowerPlatform& p, std::string_view text) {
+void RunCommandLine(PowerPlatform& p, desktop::Desktop& d, std::string_view text) {
   const CommandLineSwitch* row = FindSwitch(ToLower(text));
   if (!row) {
-    p.ShowMessage({"Runvane", UnknownOptionText(text), MessageIcon::Exclamation, MessageButtons::Ok, false});
+    d.ShowMessage(
+        {"Runvane", UnknownOptionText(text), desktop::MessageIcon::Exclamation, desktop::MessageButtons::Ok, false});
     return;
   }
   switch (row->kind) {
     case Kind::Monitor:
-      SetMonitorPower(p, 0, row->value);
+      SetMonitorPower(p, d, 0, row->value);
       break;
     case Kind::Action:
       DoPowerAction(p, row->value);
       break;
     case Kind::Help:
-      p.ShowMessage({"Runvane", CommandLineHelpText(), MessageIcon::Question, MessageButtons::Ok, false});
+      d.ShowMessage(
+          {"Runvane", CommandLineHelpText(), desktop::MessageIcon::Question, desktop::MessageButtons::Ok, false});
       break;
   }
 }

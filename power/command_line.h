@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/desktop.h"
 #include "power/power_platform.h"
 
 namespace runvane::power {
@@ -27,6 +28,6 @@ std::string UnknownOptionText(std::string_view asGiven);
 
 // Carries out the command line (trimmed, not empty) and returns; the caller
 // then ends the program. Never shows the main window.
-void RunCommandLine(PowerPlatform& p, std::string_view text);
+void RunCommandLine(PowerPlatform& p, desktop::Desktop& d, std::string_view text);
 
 }  // namespace runvane::power

@@ -91,8 +91,8 @@ void DoPowerAction(PowerPlatform& p, int code) {
   }
 }
 
-void SetMonitorPower(PowerPlatform& p, WindowHandle window, int state) {
-  p.ProcessPendingMessages();
+void SetMonitorPower(PowerPlatform& p, desktop::Desktop& d, WindowHandle window, int state) {
+  d.ProcessPendingMessages();
   p.PostMonitorPower(window != 0 ? window : WindowHandle{-1}, state);
 }
 
@@ -119,25 +119,25 @@ std::string PowerConfirmationText(int code) {
   return "Are you sure you want to " + PowerActionName(code) + " ?\r\n\r\nAny unsaved work will be lost.";
 }
 
-void PowerMenuCommand(PowerPlatform& p, WindowHandle mainWindow, int index) {
+void PowerMenuCommand(PowerPlatform& p, desktop::Desktop& d, WindowHandle mainWindow, int index) {
   const PowerMenuAction action = PowerMenuActionAt(index);
   switch (action.kind) {
     case Kind::None:
       return;
     case Kind::Monitor:
-      SetMonitorPower(p, mainWindow, action.value);
+      SetMonitorPower(p, d, mainWindow, action.value);
       return;
     case Kind::Action:
       break;
   }
   if (action.confirm) {
-    MessageBoxSpec box;
+    desktop::MessageBoxSpec box;
     box.title = "Runvane [Power Action]";
     box.text = PowerConfirmationText(action.value);
-    box.icon = MessageIcon::Stop;
-    box.buttons = MessageButtons::YesNo;
+    box.icon = desktop::MessageIcon::Stop;
+    box.buttons = desktop::MessageButtons::YesNo;
     box.secondButtonDefault = true;
-    if (p.ShowMessage(box) != MessageAnswer::Yes) return;
+    if (d.ShowMessage(box) != desktop::MessageAnswer::Yes) return;
   }
   DoPowerAction(p, action.value);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "desktop/desktop.h"
 #include "power/power_platform.h"
 
 namespace runvane::power {
@@ -35,7 +36,7 @@ void DoPowerAction(PowerPlatform& p, int code);
 
 // Lets pending messages run once, then posts the monitor command to the
 // window, or to the handle value -1 when the window is 0.
-void SetMonitorPower(PowerPlatform& p, WindowHandle window, int state);
+void SetMonitorPower(PowerPlatform& p, desktop::Desktop& d, WindowHandle window, int state);
 
 void SetKeepAwake(PowerPlatform& p, bool systemRequired);
 
@@ -59,6 +60,6 @@ std::string PowerConfirmationText(int code);
 
 // The Power menu command for the clicked item's index; `mainWindow` is the
 // window the monitor commands are posted to.
-void PowerMenuCommand(PowerPlatform& p, WindowHandle mainWindow, int index);
+void PowerMenuCommand(PowerPlatform& p, desktop::Desktop& d, WindowHandle mainWindow, int index);
 
 }  // namespace runvane::power

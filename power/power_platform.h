@@ -1,6 +1,7 @@
 // The platform calls behind the power actions and the command line, so that
 // the decisions (which call, in which order, with which arguments) are plain
-// code that tests drive with a recording fake. The Win32 implementation is
+// code that tests drive with a recording fake. Message boxes and the message
+// pump are the desktop's (desktop/desktop.h). The Win32 implementation is
 // power/power_platform_win.cpp; tests never reach the real machine's power.
 #pragma once
 
@@ -8,23 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "desktop/desktop.h"
+
 namespace runvane::power {
 
-// A window handle as a number: 0 is "no window", -1 the value the monitor
-// command posts to when it has no window of its own.
-using WindowHandle = std::intptr_t;
-
-enum class MessageIcon { Stop, Question, Exclamation, Information };
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No, Dismissed };
-
-struct MessageBoxSpec {
-  std::string title;
-  std::string text;  // CR LF line breaks
-  MessageIcon icon = MessageIcon::Information;
-  MessageButtons buttons = MessageButtons::Ok;
-  bool secondButtonDefault = false;  // Yes/No with No as the default button
-};
+using desktop::WindowHandle;
 
 // The idle time-outs of the active power scheme's user part, in seconds
 // (0 = never), as signed 32-bit numbers.
@@ -45,7 +34,6 @@ class PowerPlatform {
   virtual std::optional<IdleTimeouts> CurrentPowerPolicies() = 0;
 
   // --- Actions. Results are not examined by any caller, so none is returned.
-  virtual void ProcessPendingMessages() = 0;
   // PostMessage(target, WM_SYSCOMMAND, SC_MONITORPOWER, state).
   virtual void PostMonitorPower(WindowHandle target, int state) = 0;
   virtual void LockWorkStation() = 0;
@@ -55,9 +43,6 @@ class PowerPlatform {
   // SeShutdownPrivilege and enables it; stops quietly at the first failure.
   virtual void EnableShutdownPrivilege() = 0;
   virtual void ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) = 0;
-
-  // A modal message box; Dismissed when it could not be shown.
-  virtual MessageAnswer ShowMessage(const MessageBoxSpec& box) = 0;
 };
 
 }  // namespace runvane::power

@@ -2,14 +2,13 @@
 
 #include <powrprof.h>
 
-#include "platform/unique_handle_win.h"
-#include "platform/wide_text_win.h"
+#include "platform/win/unique_handle_win.h"
+#include "platform/win/wide_text_win.h"
 
 namespace runvane::power {
 namespace {
 
 using platform::LookUpFunction;
-using platform::ToWide;
 
 // PowrProf is not on every system (and not linked statically): each entry
 // point is looked up when first used.
@@ -50,22 +49,6 @@ std::optional<IdleTimeouts> Win32PowerPlatform::CurrentPowerPolicies() {
                       static_cast<std::int32_t>(policy.user.IdleTimeoutDc)};
 }
 
-void PumpPendingMessages(const Win32PowerPlatform::MessagePreview& preview) {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      // Leave the quit for the message loop that owns it.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if (preview && preview(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-void Win32PowerPlatform::ProcessPendingMessages() { PumpPendingMessages(preview_); }
-
 void Win32PowerPlatform::PostMonitorPower(WindowHandle target, int state) {
   PostMessageW(reinterpret_cast<HWND>(target), WM_SYSCOMMAND, SC_MONITORPOWER, static_cast<LPARAM>(state));
 }
@@ -97,37 +80,5 @@ void Win32PowerPlatform::EnableShutdownPrivilege() {
 }
 
 void Win32PowerPlatform::ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) { ::ExitWindowsEx(flags, reason); }
-
-MessageAnswer Win32PowerPlatform::ShowMessage(const MessageBoxSpec& box) { return ShowMessageBox(owner_, box); }
-
-MessageAnswer ShowMessageBox(HWND owner, const MessageBoxSpec& box) {
-  UINT flags = 0;
-  switch (box.icon) {
-    case MessageIcon::Stop:
-      flags |= MB_ICONHAND;
-      break;
-    case MessageIcon::Question:
-      flags |= MB_ICONQUESTION;
-      break;
-    case MessageIcon::Exclamation:
-      flags |= MB_ICONEXCLAMATION;
-      break;
-    case MessageIcon::Information:
-      flags |= MB_ICONINFORMATION;
-      break;
-  }
-  flags |= box.buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK;
-  if (box.secondButtonDefault) flags |= MB_DEFBUTTON2;
-  switch (MessageBoxW(owner, ToWide(box.text).c_str(), ToWide(box.title).c_str(), flags)) {
-    case IDOK:
-      return MessageAnswer::Ok;
-    case IDYES:
-      return MessageAnswer::Yes;
-    case IDNO:
-      return MessageAnswer::No;
-    default:
-      return MessageAnswer::Dismissed;
-  }
-}
 
 }  // namespace runvane::power

@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/machine.h"
+
 namespace runvane::sysinfo {
 
 // "Admin mode" when the shell's admin query said yes, else "User mode"
 // (also when the query failed or is missing).
 std::string PrivilegeText(std::optional<bool> isUserAnAdmin);
 
-// Asks the running system (Windows builds only).
-std::string GetPrivilegeText();
+std::string GetPrivilegeText(const platform::Machine& m);
 
 }  // namespace runvane::sysinfo

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_desktop.h"
 #include "fake_power_platform.h"
 
 namespace runvane::power {
@@ -57,25 +58,28 @@ TEST(RunCommandLine, EachSwitchMakesItsCallsWithoutAsking) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     FakePowerPlatform p;
-    p.answer = MessageAnswer::No;  // would cancel, were anything asked
-    RunCommandLine(p, c.text);
+    desktop::FakeDesktop d(p.calls);
+    d.answer = desktop::MessageAnswer::No;  // would cancel, were anything asked
+    RunCommandLine(p, d, c.text);
     EXPECT_EQ(p.calls, c.want);
   }
 }
 
 TEST(RunCommandLine, SleepNeedsOnlySuspendAllowedNotTheSchemeTimeout) {
   FakePowerPlatform p;
+  desktop::FakeDesktop d(p.calls);
   p.policies = std::nullopt;  // no sleep time-out: the menu item would stay disabled
-  RunCommandLine(p, "-slp");
+  RunCommandLine(p, d, "-slp");
   EXPECT_EQ(p.Actions(), (Calls{kKeepAwakeOff, "SetSuspendState(FALSE, FALSE, FALSE)"}));
 }
 
 TEST(RunCommandLine, SleepAndHibernateDoNothingWhereNotAllowed) {
   FakePowerPlatform p;
+  desktop::FakeDesktop d(p.calls);
   p.suspendAllowed = false;
   p.hibernateAllowed = false;
-  RunCommandLine(p, "-slp");
-  RunCommandLine(p, "/hib");
+  RunCommandLine(p, d, "-slp");
+  RunCommandLine(p, d, "/hib");
   EXPECT_TRUE(p.Actions().empty());
 }
 
@@ -108,11 +112,12 @@ TEST(RunCommandLine, HelpSwitchesShowTheHelpBox) {
   for (const char* text : {"-?", "/?", "-h", "/h", "-hlp", "/hlp", "-HLP", "/H"}) {
     SCOPED_TRACE(text);
     FakePowerPlatform p;
-    RunCommandLine(p, text);
+    desktop::FakeDesktop d(p.calls);
+    RunCommandLine(p, d, text);
     ASSERT_EQ(p.calls, (Calls{"MessageBox(Runvane)"}));
-    EXPECT_EQ(p.boxes[0].text, kHelpText);
-    EXPECT_EQ(p.boxes[0].icon, MessageIcon::Question);
-    EXPECT_EQ(p.boxes[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(d.boxes[0].text, kHelpText);
+    EXPECT_EQ(d.boxes[0].icon, desktop::MessageIcon::Question);
+    EXPECT_EQ(d.boxes[0].buttons, desktop::MessageButtons::Ok);
   }
 }
 
@@ -134,11 +139,12 @@ TEST(RunCommandLine, AnythingElseShowsTheUnknownOptionBoxQuotingTheText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     FakePowerPlatform p;
-    RunCommandLine(p, c.text);
+    desktop::FakeDesktop d(p.calls);
+    RunCommandLine(p, d, c.text);
     ASSERT_EQ(p.calls, (Calls{"MessageBox(Runvane)"}));
-    EXPECT_EQ(p.boxes[0].text, c.shown);
-    EXPECT_EQ(p.boxes[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(p.boxes[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(d.boxes[0].text, c.shown);
+    EXPECT_EQ(d.boxes[0].icon, desktop::MessageIcon::Exclamation);
+    EXPECT_EQ(d.boxes[0].buttons, desktop::MessageButtons::Ok);
   }
 }
 

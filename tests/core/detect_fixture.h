@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/result_list.h"
 #include "common/collation.h"
 #include "common/text.h"
 #include "detect/uninstall.h"
-#include "platform/snapshot_machine.h"
+#include "platform/snapshot/snapshot_machine.h"
+#include "scan/result_list.h"
 
 namespace runvane::detect::testing {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scan.h"
 #include "common/collation.h"
 #include "detect_fixture.h"
-#include "platform/snapshot_machine.h"
+#include "platform/snapshot/snapshot_machine.h"
+#include "scan/scan.h"
 
 namespace runvane::detect {
 namespace {

@@ -1,5 +1,6 @@
 // A power platform that records every call as one line of text and answers
-// the probes and message boxes from its settings. Nothing here reaches the
+// the probes from its settings. A FakeDesktop made with `calls` writes its
+// boxes and message pumps into the same log. Nothing here reaches the
 // machine the tests run on.
 #pragma once
 
@@ -17,16 +18,13 @@ class FakePowerPlatform : public PowerPlatform {
   std::optional<bool> hibernateAllowed = true;
   std::optional<std::uint8_t> acLine = 1;
   std::optional<IdleTimeouts> policies = IdleTimeouts{900, 600};
-  MessageAnswer answer = MessageAnswer::Ok;
 
   std::vector<std::string> calls;
-  std::vector<MessageBoxSpec> boxes;
 
   std::optional<bool> IsPwrSuspendAllowed() override { return Record("IsPwrSuspendAllowed"), suspendAllowed; }
   std::optional<bool> IsPwrHibernateAllowed() override { return Record("IsPwrHibernateAllowed"), hibernateAllowed; }
   std::optional<std::uint8_t> AcLineStatus() override { return Record("GetSystemPowerStatus"), acLine; }
   std::optional<IdleTimeouts> CurrentPowerPolicies() override { return Record("GetCurrentPowerPolicies"), policies; }
-  void ProcessPendingMessages() override { Record("ProcessPendingMessages"); }
   void PostMonitorPower(WindowHandle target, int state) override {
     Record("PostMessage(" + std::to_string(target) + ", WM_SYSCOMMAND, SC_MONITORPOWER, " + std::to_string(state) +
            ")");
@@ -44,13 +42,8 @@ class FakePowerPlatform : public PowerPlatform {
   void ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) override {
     Record("ExitWindowsEx(" + std::to_string(flags) + ", " + std::to_string(reason) + ")");
   }
-  MessageAnswer ShowMessage(const MessageBoxSpec& box) override {
-    Record("MessageBox(" + box.title + ")");
-    boxes.push_back(box);
-    return answer;
-  }
-
-  // The calls that change something: every call but the probes.
+  // The calls that change something: every call but the probes (message
+  // boxes and message pumps of a desktop sharing the log count as changes).
   std::vector<std::string> Actions() const {
     std::vector<std::string> out;
     for (const auto& c : calls) {

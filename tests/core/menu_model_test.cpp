@@ -6,7 +6,6 @@
 
 #include <set>
 
-#include "app/menu_dispatch.h"
 #include "app/startup.h"
 #include "power/power_actions.h"
 
@@ -97,28 +96,40 @@ TEST(MenuModel, CommandIdsAreUniqueAndDecodeBack) {
   EXPECT_FALSE(DecodeCommandId(kCommandBase + kMenuGroupCount * kCommandsPerGroup).valid);
 }
 
-// Records which operation a command reached.
-class RecordingCommands : public MenuCommands {
- public:
-  std::vector<std::string> got;
-  void Rescan() override { got.push_back("Rescan"); }
-  void Exit() override { got.push_back("Exit"); }
-  void ExportAs(int i) override { got.push_back("ExportAs " + std::to_string(i)); }
-  void HwInfo() override { got.push_back("HwInfo"); }
-  void OsInfo() override { got.push_back("OsInfo"); }
-  void Network(int i) override { got.push_back("Network " + std::to_string(i)); }
-  void ControlPanel(int i) override { got.push_back("ControlPanel " + std::to_string(i)); }
-  void Power(int i) override { got.push_back("Power " + std::to_string(i)); }
-  void Tools(int i) override { got.push_back("Tools " + std::to_string(i)); }
-  void HelpLink(const std::string& section, int i) override {
-    got.push_back("HelpLink " + section + " " + std::to_string(i));
+// The command an id asks for, as one line: "ExportAs 0", "HelpLink odbc 7".
+std::string Describe(const MenuCommand& c) {
+  switch (c.action) {
+    case MenuAction::None:
+      return "";
+    case MenuAction::Rescan:
+      return "Rescan";
+    case MenuAction::Exit:
+      return "Exit";
+    case MenuAction::ExportAs:
+      return "ExportAs " + std::to_string(c.key);
+    case MenuAction::HwInfo:
+      return "HwInfo";
+    case MenuAction::OsInfo:
+      return "OsInfo";
+    case MenuAction::Network:
+      return "Network " + std::to_string(c.key);
+    case MenuAction::ControlPanel:
+      return "ControlPanel " + std::to_string(c.key);
+    case MenuAction::Power:
+      return "Power " + std::to_string(c.key);
+    case MenuAction::Tools:
+      return "Tools " + std::to_string(c.key);
+    case MenuAction::HelpLink:
+      return "HelpLink " + c.section + " " + std::to_string(c.key);
+    case MenuAction::VisitOurWebsite:
+      return "VisitOurWebsite";
+    case MenuAction::CheckForUpdates:
+      return "CheckForUpdates";
+    case MenuAction::About:
+      return "About";
   }
-  void VisitOurWebsite() override { got.push_back("VisitOurWebsite"); }
-  void CheckForUpdates(bool report) override {
-    got.push_back(report ? "CheckForUpdates true" : "CheckForUpdates false");
-  }
-  void About() override { got.push_back("About"); }
-};
+  return "?";
+}
 
 struct DispatchCase {
   MenuGroup group;
@@ -126,7 +137,7 @@ struct DispatchCase {
   const char* want;  // "" when nothing is called
 };
 
-TEST(DispatchMenuCommand, ReachesTheOperationWithTheClickedIndex) {
+TEST(MenuCommandFor, NamesTheActionWithTheClickedIndex) {
   using G = MenuGroup;
   const DispatchCase cases[] = {
       {G::File, 0, "Rescan"},
@@ -152,7 +163,7 @@ TEST(DispatchMenuCommand, ReachesTheOperationWithTheClickedIndex) {
       {G::Tools, 8, "Tools 8"},
       {G::Help, 0, ""},
       {G::Help, 7, "VisitOurWebsite"},
-      {G::Help, 9, "CheckForUpdates true"},
+      {G::Help, 9, "CheckForUpdates"},
       {G::Help, 11, "About"},
       {G::Help, 10, ""},
       {G::HelpOdbc, 7, "HelpLink odbc 7"},
@@ -164,21 +175,17 @@ TEST(DispatchMenuCommand, ReachesTheOperationWithTheClickedIndex) {
       {G::HelpLegacy, 6, ""},
   };
   for (const auto& c : cases) {
-    RecordingCommands r;
-    const bool called = DispatchMenuCommand(CommandId(c.group, c.index), r);
-    const std::string want = c.want;
-    EXPECT_EQ(called, !want.empty()) << c.want << " " << static_cast<int>(c.group) << "/" << c.index;
-    EXPECT_EQ(r.got, want.empty() ? std::vector<std::string>{} : std::vector<std::string>{want})
+    EXPECT_EQ(Describe(MenuCommandFor(CommandId(c.group, c.index))), c.want)
         << static_cast<int>(c.group) << "/" << c.index;
   }
+  EXPECT_EQ(Describe(MenuCommandFor(0)), "");
+  EXPECT_EQ(Describe(MenuCommandFor(kCommandBase + kMenuGroupCount * kCommandsPerGroup)), "");
 }
 
-TEST(DispatchMenuCommand, SharedIdsNameTheirItems) {
-  RecordingCommands r;
-  DispatchMenuCommand(kCmdRescan, r);
-  DispatchMenuCommand(kCmdPowerRestart, r);
-  DispatchMenuCommand(kCmdExit, r);
-  EXPECT_EQ(r.got, (std::vector<std::string>{"Rescan", "Power 11", "Exit"}));
+TEST(MenuCommandFor, SharedIdsNameTheirItems) {
+  EXPECT_EQ(Describe(MenuCommandFor(kCmdRescan)), "Rescan");
+  EXPECT_EQ(Describe(MenuCommandFor(kCmdPowerRestart)), "Power 11");
+  EXPECT_EQ(Describe(MenuCommandFor(kCmdExit)), "Exit");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "platform/os_version.h"
 #include "platform/paths.h"
-#include "platform/snapshot_machine.h"
+#include "platform/snapshot/snapshot_machine.h"
 
 namespace runvane::platform {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_desktop.h"
 #include "fake_power_platform.h"
 
 namespace runvane::power {
@@ -18,7 +19,7 @@ const std::string kKeepAwakeOff = "SetThreadExecutionState(0x80000000)";
 struct MenuCase {
   const char* name;
   int index;
-  MessageAnswer answer;
+  desktop::MessageAnswer answer;
   Calls want;
 };
 
@@ -26,77 +27,87 @@ TEST(PowerMenuCommand, MakesTheCallsOfItsItem) {
   const MenuCase cases[] = {
       {"MonitorOn",
        0,
-       MessageAnswer::Yes,
+       desktop::MessageAnswer::Yes,
        {"ProcessPendingMessages", "PostMessage(4242, WM_SYSCOMMAND, SC_MONITORPOWER, -1)"}},
       {"MonitorStandby",
        1,
-       MessageAnswer::Yes,
+       desktop::MessageAnswer::Yes,
        {"ProcessPendingMessages", "PostMessage(4242, WM_SYSCOMMAND, SC_MONITORPOWER, 1)"}},
       {"MonitorOff",
        2,
-       MessageAnswer::Yes,
+       desktop::MessageAnswer::Yes,
        {"ProcessPendingMessages", "PostMessage(4242, WM_SYSCOMMAND, SC_MONITORPOWER, 2)"}},
-      {"Separator3", 3, MessageAnswer::Yes, {}},
-      {"LockNeverAsks", 4, MessageAnswer::No, {"LockWorkStation()"}},
+      {"Separator3", 3, desktop::MessageAnswer::Yes, {}},
+      {"LockNeverAsks", 4, desktop::MessageAnswer::No, {"LockWorkStation()"}},
       {"SleepNeverAsks",
        5,
-       MessageAnswer::No,
+       desktop::MessageAnswer::No,
        {"IsPwrSuspendAllowed", kKeepAwakeOff, "SetSuspendState(FALSE, FALSE, FALSE)"}},
       {"HibernateNeverAsks",
        6,
-       MessageAnswer::No,
+       desktop::MessageAnswer::No,
        {"IsPwrHibernateAllowed", kKeepAwakeOff, "SetSuspendState(TRUE, FALSE, FALSE)"}},
-      {"Separator7", 7, MessageAnswer::Yes, {}},
-      {"LogOffYes", 8, MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(0, 0)"}},
-      {"LogOffForcedYes", 9, MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(4, 0)"}},
-      {"Separator10", 10, MessageAnswer::Yes, {}},
-      {"RestartYes", 11, MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(2, 0)"}},
-      {"RestartNo", 11, MessageAnswer::No, {kBox}},
-      {"RestartBoxClosed", 11, MessageAnswer::Dismissed, {kBox}},
-      {"RestartForcedYes", 12, MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(6, 0)"}},
-      {"Separator13", 13, MessageAnswer::Yes, {}},
-      {"ShutdownYes", 14, MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(1, 0)"}},
-      {"ShutdownForcedYes", 15, MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(5, 0)"}},
-      {"ShutdownForcedNo", 15, MessageAnswer::No, {kBox}},
-      {"Separator16", 16, MessageAnswer::Yes, {}},
-      {"PowerOffYes", 17, MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(8, 0)"}},
-      {"PowerOffForcedYes", 18, MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(12, 0)"}},
-      {"PowerOffForcedNo", 18, MessageAnswer::No, {kBox}},
-      {"PastTheEnd", 19, MessageAnswer::Yes, {}},
-      {"Negative", -1, MessageAnswer::Yes, {}},
+      {"Separator7", 7, desktop::MessageAnswer::Yes, {}},
+      {"LogOffYes", 8, desktop::MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(0, 0)"}},
+      {"LogOffForcedYes", 9, desktop::MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(4, 0)"}},
+      {"Separator10", 10, desktop::MessageAnswer::Yes, {}},
+      {"RestartYes", 11, desktop::MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(2, 0)"}},
+      {"RestartNo", 11, desktop::MessageAnswer::No, {kBox}},
+      {"RestartBoxClosed", 11, desktop::MessageAnswer::Dismissed, {kBox}},
+      {"RestartForcedYes", 12, desktop::MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(6, 0)"}},
+      {"Separator13", 13, desktop::MessageAnswer::Yes, {}},
+      {"ShutdownYes", 14, desktop::MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(1, 0)"}},
+      {"ShutdownForcedYes",
+       15,
+       desktop::MessageAnswer::Yes,
+       {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(5, 0)"}},
+      {"ShutdownForcedNo", 15, desktop::MessageAnswer::No, {kBox}},
+      {"Separator16", 16, desktop::MessageAnswer::Yes, {}},
+      {"PowerOffYes", 17, desktop::MessageAnswer::Yes, {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(8, 0)"}},
+      {"PowerOffForcedYes",
+       18,
+       desktop::MessageAnswer::Yes,
+       {kBox, "EnableShutdownPrivilege()", "ExitWindowsEx(12, 0)"}},
+      {"PowerOffForcedNo", 18, desktop::MessageAnswer::No, {kBox}},
+      {"PastTheEnd", 19, desktop::MessageAnswer::Yes, {}},
+      {"Negative", -1, desktop::MessageAnswer::Yes, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakePowerPlatform p;
-    p.answer = c.answer;
-    PowerMenuCommand(p, kMainWindow, c.index);
+    desktop::FakeDesktop d(p.calls);
+    d.answer = c.answer;
+    PowerMenuCommand(p, d, kMainWindow, c.index);
     EXPECT_EQ(p.calls, c.want);
   }
 }
 
 TEST(PowerMenuCommand, ConfirmationIsAStopBoxWithNoAsDefault) {
   FakePowerPlatform p;
-  p.answer = MessageAnswer::No;
-  PowerMenuCommand(p, kMainWindow, 12);
-  ASSERT_EQ(p.boxes.size(), 1u);
-  const MessageBoxSpec& box = p.boxes[0];
+  desktop::FakeDesktop d(p.calls);
+  d.answer = desktop::MessageAnswer::No;
+  PowerMenuCommand(p, d, kMainWindow, 12);
+  ASSERT_EQ(d.boxes.size(), 1u);
+  const desktop::MessageBoxSpec& box = d.boxes[0];
   EXPECT_EQ(box.title, "Runvane [Power Action]");
   EXPECT_EQ(box.text, "Are you sure you want to Restart (Forced) ?\r\n\r\nAny unsaved work will be lost.");
-  EXPECT_EQ(box.icon, MessageIcon::Stop);
-  EXPECT_EQ(box.buttons, MessageButtons::YesNo);
+  EXPECT_EQ(box.icon, desktop::MessageIcon::Stop);
+  EXPECT_EQ(box.buttons, desktop::MessageButtons::YesNo);
   EXPECT_TRUE(box.secondButtonDefault);
 }
 
 TEST(PowerMenuCommand, PowerOffForcedIsNamedWithOneBlank) {
   FakePowerPlatform p;
-  p.answer = MessageAnswer::No;
-  PowerMenuCommand(p, kMainWindow, 18);
-  ASSERT_EQ(p.boxes.size(), 1u);
-  EXPECT_EQ(p.boxes[0].text, "Are you sure you want to Power Off (Forced) ?\r\n\r\nAny unsaved work will be lost.");
+  desktop::FakeDesktop d(p.calls);
+  d.answer = desktop::MessageAnswer::No;
+  PowerMenuCommand(p, d, kMainWindow, 18);
+  ASSERT_EQ(d.boxes.size(), 1u);
+  EXPECT_EQ(d.boxes[0].text, "Are you sure you want to Power Off (Forced) ?\r\n\r\nAny unsaved work will be lost.");
 }
 
 TEST(DoPowerAction, SleepAndHibernateDoNothingWhenTheSystemRefuses) {
   FakePowerPlatform p;
+  desktop::FakeDesktop d(p.calls);
   p.suspendAllowed = false;
   p.hibernateAllowed = std::nullopt;  // the call failed
   DoPowerAction(p, 2);
@@ -107,6 +118,7 @@ TEST(DoPowerAction, SleepAndHibernateDoNothingWhenTheSystemRefuses) {
 TEST(DoPowerAction, UnknownCodesDoNothing) {
   for (int code : {0, 12, -3, 100}) {
     FakePowerPlatform p;
+    desktop::FakeDesktop d(p.calls);
     DoPowerAction(p, code);
     EXPECT_TRUE(p.calls.empty()) << code;
     EXPECT_EQ(PowerActionName(code), "Unknown Action") << code;
@@ -122,12 +134,14 @@ TEST(PowerActionName, NamesEveryCode) {
 
 TEST(SetMonitorPower, WithoutAWindowPostsToMinusOne) {
   FakePowerPlatform p;
-  SetMonitorPower(p, 0, kMonitorOff);
+  desktop::FakeDesktop d(p.calls);
+  SetMonitorPower(p, d, 0, kMonitorOff);
   EXPECT_EQ(p.calls, (Calls{"ProcessPendingMessages", "PostMessage(-1, WM_SYSCOMMAND, SC_MONITORPOWER, 2)"}));
 }
 
 TEST(SetKeepAwake, AddsSystemRequiredOnlyWhenAsked) {
   FakePowerPlatform p;
+  desktop::FakeDesktop d(p.calls);
   SetKeepAwake(p, true);
   SetKeepAwake(p, false);
   EXPECT_EQ(p.calls, (Calls{"SetThreadExecutionState(0x80000001)", "SetThreadExecutionState(0x80000000)"}));
@@ -155,6 +169,7 @@ TEST(SleepTimerActive, ReadsTheTimeoutOfTheCurrentPowerSource) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakePowerPlatform p;
+    desktop::FakeDesktop d(p.calls);
     p.acLine = c.acLine;
     p.policies = c.policies;
     EXPECT_EQ(SleepTimerActive(p), c.want);
@@ -163,6 +178,7 @@ TEST(SleepTimerActive, ReadsTheTimeoutOfTheCurrentPowerSource) {
 
 TEST(CanSuspendAndHibernate, FailedCallsReadFalse) {
   FakePowerPlatform p;
+  desktop::FakeDesktop d(p.calls);
   p.suspendAllowed = std::nullopt;
   p.hibernateAllowed = std::nullopt;
   EXPECT_FALSE(CanSuspend(p));

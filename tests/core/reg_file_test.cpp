@@ -1,11 +1,11 @@
 // Reading registry export files in their two formats and three encodings.
-#include "platform/reg_file.h"
+#include "platform/snapshot/reg_file.h"
 
 #include <gtest/gtest.h>
 
 #include "common/text.h"
 #include "platform/registry.h"
-#include "platform/snapshot_machine.h"
+#include "platform/snapshot/snapshot_machine.h"
 
 namespace runvane::platform {
 namespace {

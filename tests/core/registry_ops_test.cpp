@@ -4,7 +4,7 @@
 
 #include "common/text.h"
 #include "platform/registry.h"
-#include "platform/snapshot_machine.h"
+#include "platform/snapshot/snapshot_machine.h"
 
 namespace runvane::platform {
 namespace {

@@ -1,9 +1,9 @@
 // The sorted result lists, duplicate removal and the summary line.
 #include <gtest/gtest.h>
 
-#include "app/scan.h"
 #include "common/collation.h"
-#include "platform/snapshot_machine.h"
+#include "platform/snapshot/snapshot_machine.h"
+#include "scan/scan.h"
 
 namespace runvane {
 namespace {
@@ -24,14 +24,6 @@ TEST(ResultList, KeepsLinesSortedWhateverTheAddOrder) {
   EXPECT_EQ(list.Item(99), "");
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
-}
-
-TEST(ResultList, SelectedTextIsEmptyWithoutSelection) {
-  auto list = NewList();
-  list.Add("one");
-  EXPECT_EQ(list.SelectedText(), "");
-  list.SetSelectedIndex(0);
-  EXPECT_EQ(list.SelectedText(), "one");
 }
 
 TEST(RemoveDuplicates, KeepsTheLowestOfEachGroupWithItsOwnSpelling) {
@@ -69,14 +61,16 @@ TEST(RunScan, SummaryCountsLinesAfterDuplicatesGo) {
   m.Registry().SetValue(platform::RegRoot::LocalMachine, u32 + "B", "DisplayName",
                         sz(u"Microsoft .NET Framework 4.8.1"));
   ScanLists lists(CompareLikeWindows);
-  lists.odbc.Add("stale line from an earlier scan");
+  lists[Category::Odbc].Add("stale line from an earlier scan");
   RunScan(m, lists);
-  EXPECT_EQ(LinesOf(lists.net), (std::vector<std::string>{".NET Framework 4.8.1", ".NET Runtime 6.0.25 (x64)"}));
+  EXPECT_EQ(LinesOf(lists[Category::Net]),
+            (std::vector<std::string>{".NET Framework 4.8.1", ".NET Runtime 6.0.25 (x64)"}));
   // The legacy list always holds its one DirectX line ("DirectX (Unknown)" here).
   EXPECT_EQ(SummaryLine(lists),
             "Ready - Found 2 .NET Frameworks, 0 VC++ Redistributables, 0 ODBC Drivers and 1 Legacy components.");
   RunScan(m, lists);  // a rescan of the same machine gives the same lists
-  EXPECT_EQ(LinesOf(lists.net), (std::vector<std::string>{".NET Framework 4.8.1", ".NET Runtime 6.0.25 (x64)"}));
+  EXPECT_EQ(LinesOf(lists[Category::Net]),
+            (std::vector<std::string>{".NET Framework 4.8.1", ".NET Runtime 6.0.25 (x64)"}));
 }
 
 TEST(Collation, OrdersAsTheUserLocaleDoes) {

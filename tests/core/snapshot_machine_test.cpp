@@ -1,5 +1,5 @@
 // The snapshot machine: the 32-bit file view, and loading a machine folder.
-#include "platform/snapshot_machine.h"
+#include "platform/snapshot/snapshot_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/startup_caps.h"
+#include "commands/startup_caps.h"
 #include "fake_power_platform.h"
-#include "platform/snapshot_machine.h"
+#include "platform/snapshot/snapshot_machine.h"
 #include "sysinfo/privilege.h"
 
 namespace runvane {

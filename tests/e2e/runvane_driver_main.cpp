@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scan.h"
 #include "app/window_ids.h"
+#include "scan/scan.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "common/collation.h"
 #include "common/text.h"
 #include "live_fixture.h"
-#include "platform/live_machine.h"
 #include "platform/os_version.h"
 #include "platform/paths.h"
+#include "platform/win/live_machine.h"
 
 namespace runvane::wintest {
 namespace {

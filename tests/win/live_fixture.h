@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/unique_handle_win.h"
-#include "platform/wide_text_win.h"
+#include "platform/win/unique_handle_win.h"
+#include "platform/win/wide_text_win.h"
 
 namespace runvane::wintest {
 

@@ -1,6 +1,6 @@
 // The Win32 power platform, with only the calls that change nothing on the
-// machine: the probes, the shutdown privilege of this test's own token, the
-// execution state of this thread and the privilege text. Nothing here locks,
+// machine: the probes, the shutdown privilege of this test's own token and
+// the execution state of this thread. Nothing here locks,
 // suspends, logs off or shuts down.
 #include "power/power_platform_win.h"
 
@@ -9,8 +9,7 @@
 
 #include <vector>
 
-#include "platform/unique_handle_win.h"
-#include "sysinfo/privilege.h"
+#include "platform/win/unique_handle_win.h"
 
 namespace runvane::power {
 namespace {
@@ -58,19 +57,6 @@ TEST(Win32PowerPlatform, ClearingTheKeepAwakeRequestSucceeds) {
   Win32PowerPlatform p;
   p.SetThreadExecutionState(0x80000000u);  // ES_CONTINUOUS alone: no request
   EXPECT_NE(SetThreadExecutionState(ES_CONTINUOUS), 0u);
-}
-
-TEST(Win32PowerPlatform, PumpKeepsTheQuitMessageForTheLoop) {
-  PostQuitMessage(7);
-  PumpPendingMessages();
-  MSG msg{};
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-  EXPECT_EQ(msg.wParam, 7u);
-}
-
-TEST(GetPrivilegeText, IsOneOfTheTwoTexts) {
-  const std::string text = sysinfo::GetPrivilegeText();
-  EXPECT_TRUE(text == "Admin mode" || text == "User mode") << text;
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include "common/text.h"
 #include "live_fixture.h"
-#include "platform/live_machine.h"
 #include "platform/registry.h"
+#include "platform/win/live_machine.h"
 
 namespace runvane::wintest {
 namespace {

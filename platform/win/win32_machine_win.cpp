@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "common/collation.h"
-#include "platform/live_machine.h"
-#include "platform/unique_handle_win.h"
-#include "platform/wide_text_win.h"
+#include "platform/win/fact_readers_win.h"
+#include "platform/win/live_machine.h"
+#include "platform/win/unique_handle_win.h"
+#include "platform/win/wide_text_win.h"
 
 namespace runvane::platform {
 namespace {
@@ -172,6 +173,8 @@ class Win32Machine final : public Machine {
     // The call failed (0): keep the lists sorted by the same order anyway.
     return CompareLikeWindows(a, b);
   }
+
+  SessionFacts Session() const override { return ReadSessionFacts(); }
 };
 
 }  // namespace

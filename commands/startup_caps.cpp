@@ -1,4 +1,4 @@
-#include "app/startup_caps.h"
+#include "commands/startup_caps.h"
 
 #include "platform/os_version.h"
 #include "power/power_actions.h"

@@ -1,4 +1,4 @@
-#include "platform/registry_store.h"
+#include "platform/snapshot/registry_store.h"
 
 #include <algorithm>
 

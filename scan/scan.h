@@ -1,13 +1,31 @@
-// The scan run: clear the four lists, run the detectors in their fixed order,
-// drop duplicate lines, and produce the summary line.
+// The scan run: clear the lists, run the detectors in table order, drop
+// duplicate lines, and produce the summary line.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "app/result_list.h"
 #include "platform/machine.h"
+#include "scan/categories.h"
+#include "scan/result_list.h"
 
 namespace runvane {
+
+// The lines of a scan, one list per category, in table order.
+class ScanLists {
+ public:
+  explicit ScanLists(const ResultList::Compare& compare);
+
+  ResultList& operator[](Category c) { return lists_[static_cast<std::size_t>(c)]; }
+  const ResultList& operator[](Category c) const { return lists_[static_cast<std::size_t>(c)]; }
+  ResultList& At(std::size_t index) { return lists_[index]; }
+  const ResultList& At(std::size_t index) const { return lists_[index]; }
+  // True when no list holds a line.
+  bool AllEmpty() const;
+
+ private:
+  std::vector<ResultList> lists_;
+};
 
 // What the window does around a scan (indicator colours, busy cursor, status
 // text, redraw lock). The console command runs a scan without one.
@@ -30,13 +48,5 @@ void RemoveDuplicates(ResultList& list);
 // "Ready - Found 7 .NET Frameworks, 12 VC++ Redistributables, 3 ODBC Drivers
 // and 0 Legacy components."
 std::string SummaryLine(const ScanLists& lists);
-
-// The list titles as the window shows them above each list, in window order.
-inline constexpr const char* kListTitles[4] = {
-    "Microsoft .NET Frameworks",
-    "Microsoft VC++ Redistributables",
-    "ODBC Drivers/Connectors",
-    "Legacy Software and Components",
-};
 
 }  // namespace runvane

@@ -9,6 +9,8 @@
 //   desktop_dir = C:\Users\User\Desktop       ; optional
 //   [files]
 //   C:\Windows\System32\msvcrt.dll            ; real on-disk paths
+//   [session]                                 ; and the other fact sections:
+//   admin = 1                                 ; platform/snapshot/fact_sections.h
 //
 // The file view is the one a 32-bit process has: under WOW64 System32 names
 // SysWOW64 and SysNative names the real System32. Names compare
@@ -21,7 +23,7 @@
 
 #include "common/text.h"
 #include "platform/machine.h"
-#include "platform/registry_store.h"
+#include "platform/snapshot/registry_store.h"
 
 namespace runvane::platform {
 
@@ -34,6 +36,7 @@ class SnapshotMachine final : public Machine {
   void SetShellFolder(ShellFolder folder, std::string path);
   // A file at its real on-disk path, e.g. "C:\Windows\SysWOW64\msvcr71.dll".
   void AddFile(std::string_view realPath);
+  void SetSession(SessionFacts facts) { session_ = std::move(facts); }
 
   std::optional<RegValue> QueryValue(RegRoot root, std::string_view path, std::string_view name) const override;
   std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const override;
@@ -45,6 +48,7 @@ class SnapshotMachine final : public Machine {
   std::optional<std::uint64_t> FileLength(std::string_view path) const override;
   bool IsFile(std::string_view path) const override;
   int CompareText(std::string_view a, std::string_view b) const override;
+  SessionFacts Session() const override { return session_; }
 
  private:
   // The real on-disk path that a 32-bit process reaches through `path`.
@@ -57,6 +61,7 @@ class SnapshotMachine final : public Machine {
   std::optional<std::string> desktopDir_;
   std::optional<std::string> systemDir_;
   std::set<std::string, NoCaseLess> files_;
+  SessionFacts session_;
 };
 
 struct SnapshotLoadResult {

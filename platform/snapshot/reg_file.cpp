@@ -1,4 +1,4 @@
-#include "platform/reg_file.h"
+#include "platform/snapshot/reg_file.h"
 
 #include <cctype>
 #include <optional>

@@ -1,5 +1,6 @@
-// The model behind each of the four result list boxes: display lines kept in
-// ascending order under the platform's case-insensitive collation.
+// The model behind each result list: display lines kept in ascending order
+// under the platform's case-insensitive collation. The window renders it; the
+// console, the reports and the item search read it.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "detect/line_sink.h"
+
 namespace runvane {
 
-class ResultList {
+class ResultList final : public detect::LineSink {
  public:
   using Compare = std::function<int(std::string_view, std::string_view)>;
 
@@ -18,20 +21,19 @@ class ResultList {
 
   void Clear();
   // Inserts at the sorted place; a line equal to existing ones under the
-  // collation goes after them.
-  void Add(std::string text);
+  // collation goes after them. Past kMaxLines a line is dropped.
+  void Add(std::string text) override;
   int Count() const;
+  // The line at a zero-based index; the empty text outside the list.
   const std::string& Item(int index) const;
   void RemoveAt(int index);
   // Removes, in one pass, every line whose flag is set (flags.size() == Count()).
   void RemoveWhere(const std::vector<bool>& flags);
-  // The line selected in the window's list box; the console has none.
-  std::string SelectedText() const;
-  void SetSelectedIndex(int index) { selected_ = index; }
 
   const std::vector<std::string>& Lines() const;
 
-  // The count is a 16-bit signed number in the window's list box.
+  // The count is a 16-bit signed number, as the window's list box counts:
+  // the console and the reports see the same lines the window shows.
   static constexpr int kMaxLines = 32767;
 
  private:
@@ -42,16 +44,6 @@ class ResultList {
   Compare compare_;
   mutable std::vector<std::string> lines_;
   mutable std::vector<std::string> pending_;
-  int selected_ = -1;
-};
-
-// The lines of a scan, one list per category, in window order.
-struct ScanLists {
-  explicit ScanLists(const ResultList::Compare& compare) : net(compare), vc(compare), odbc(compare), legacy(compare) {}
-  ResultList net;     // lstNet
-  ResultList vc;      // lstVc
-  ResultList odbc;    // lstOdbc
-  ResultList legacy;  // lstLegacy
 };
 
 }  // namespace runvane

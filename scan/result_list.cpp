@@ -1,4 +1,4 @@
-#include "app/result_list.h"
+#include "scan/result_list.h"
 
 #include <algorithm>
 
@@ -9,7 +9,6 @@ ResultList::ResultList(Compare compare) : compare_(std::move(compare)) {}
 void ResultList::Clear() {
   lines_.clear();
   pending_.clear();
-  selected_ = -1;
 }
 
 void ResultList::Add(std::string text) {
@@ -44,10 +43,6 @@ void ResultList::RemoveAt(int index) {
   Settle();
   if (index < 0 || index >= static_cast<int>(lines_.size())) return;
   lines_.erase(lines_.begin() + index);
-  if (selected_ == index)
-    selected_ = -1;
-  else if (selected_ > index)
-    --selected_;
 }
 
 void ResultList::RemoveWhere(const std::vector<bool>& flags) {
@@ -60,13 +55,6 @@ void ResultList::RemoveWhere(const std::vector<bool>& flags) {
     ++out;
   }
   lines_.resize(out);
-  selected_ = -1;
-}
-
-std::string ResultList::SelectedText() const {
-  Settle();
-  if (selected_ < 0 || selected_ >= static_cast<int>(lines_.size())) return {};
-  return lines_[static_cast<std::size_t>(selected_)];
 }
 
 const std::vector<std::string>& ResultList::Lines() const {

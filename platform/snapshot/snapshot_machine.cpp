@@ -1,4 +1,4 @@
-#include "platform/snapshot_machine.h"
+#include "platform/snapshot/snapshot_machine.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "common/collation.h"
-#include "platform/reg_file.h"
+#include "platform/snapshot/fact_sections.h"
+#include "platform/snapshot/machine_ini.h"
+#include "platform/snapshot/reg_file.h"
 
 namespace runvane::platform {
 namespace {
@@ -105,49 +107,42 @@ SnapshotLoadResult LoadIni(const std::filesystem::path& file, SnapshotMachine& m
   const std::string name = file.string();
   std::string text;
   if (!ReadWholeFile(file, text)) return {false, name + ": cannot read the machine description"};
-  std::istringstream in(text);
-  std::string section, raw;
-  int number = 0;
-  while (std::getline(in, raw)) {
-    ++number;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    std::string line = raw.substr(0, raw.find(';'));
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    line.erase(0, line.find_first_not_of(" \t") == std::string::npos ? line.size() : line.find_first_not_of(" \t"));
-    if (line.empty() || line[0] == '#') continue;
-    const auto fail = [&](const std::string& why) {
+  const IniParseResult ini = ParseMachineIni(text);
+  if (!ini.ok) return {false, name + ":" + std::to_string(ini.line) + ": " + ini.error};
+  for (const IniSection& section : ini.sections) {
+    const auto fail = [&](int number, const std::string& why) {
       return SnapshotLoadResult{false, name + ":" + std::to_string(number) + ": " + why};
     };
-    if (line.front() == '[') {
-      if (line.back() != ']') return fail("section line without closing ]");
-      section = ToLower(line.substr(1, line.size() - 2));
-      if (section != "windows" && section != "files") return fail("unknown section [" + section + "]");
+    if (section.name == "files") {
+      for (const IniLine& line : section.lines) machine.AddFile(line.text);
       continue;
     }
-    if (section == "files") {
-      machine.AddFile(line);
+    if (section.name != "windows") {
+      const FactSectionResult facts = ReadFactSection(section, machine);
+      if (!facts.known) return fail(section.number, "unknown section [" + section.name + "]");
+      if (!facts.error.empty()) return {false, name + ": [" + section.name + "] " + facts.error};
       continue;
     }
-    if (section != "windows") return fail("line outside of a section");
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) return fail("expected key = value");
-    const std::string key = ToLower(TrimSpaces(line.substr(0, eq)));
-    const std::string value = TrimSpaces(line.substr(eq + 1));
-    if (key == "version") {
-      bool ok = false;
-      machine.SetOsVersion(ParseVersion(value, ok));
-      if (!ok) return fail("version must look like 10.0.19045 or be unknown");
-    } else if (key == "wow64") {
-      if (value != "0" && value != "1") return fail("wow64 must be 0 or 1");
-      machine.SetWow64(value == "1");
-    } else if (key == "windows_dir") {
-      machine.SetWindowsDirectory(value);
-    } else if (key == "system_dir") {
-      machine.SetShellFolder(ShellFolder::System, value);
-    } else if (key == "desktop_dir") {
-      machine.SetShellFolder(ShellFolder::Desktop, value);
-    } else {
-      return fail("unknown key " + key);
+    for (const IniLine& line : section.lines) {
+      if (!line.hasValue) return fail(line.number, "expected key = value");
+      const std::string& key = line.key;
+      const std::string& value = line.value;
+      if (key == "version") {
+        bool ok = false;
+        machine.SetOsVersion(ParseVersion(value, ok));
+        if (!ok) return fail(line.number, "version must look like 10.0.19045 or be unknown");
+      } else if (key == "wow64") {
+        if (value != "0" && value != "1") return fail(line.number, "wow64 must be 0 or 1");
+        machine.SetWow64(value == "1");
+      } else if (key == "windows_dir") {
+        machine.SetWindowsDirectory(value);
+      } else if (key == "system_dir") {
+        machine.SetShellFolder(ShellFolder::System, value);
+      } else if (key == "desktop_dir") {
+        machine.SetShellFolder(ShellFolder::Desktop, value);
+      } else {
+        return fail(line.number, "unknown key " + key);
+      }
     }
   }
   return {};

@@ -1,0 +1,39 @@
+#include "app/features.h"
+
+#include "power/power_actions.h"
+
+namespace runvane::features {
+
+void RunMenuCommand(const MenuCommand& command, CommandContext& c) {
+  const int key = command.key;
+  switch (command.action) {
+    case MenuAction::None:
+    case MenuAction::Rescan:
+    case MenuAction::Exit:
+      return;
+    case MenuAction::ExportAs:
+      return ExportReport(c, key);
+    case MenuAction::HwInfo:
+      return ShowHwInfo(c);
+    case MenuAction::OsInfo:
+      return ShowOsInfo(c);
+    case MenuAction::Network:
+      return NetworkMenuCommand(c, key);
+    case MenuAction::ControlPanel:
+      return ControlPanelMenuCommand(c, key);
+    case MenuAction::Power:
+      return power::PowerMenuCommand(c.power, c.desktop, c.window, key);
+    case MenuAction::Tools:
+      return ToolsMenuCommand(c, key);
+    case MenuAction::HelpLink:
+      return OpenHelpLink(c, command.section, key);
+    case MenuAction::VisitOurWebsite:
+      return VisitOurWebsite(c);
+    case MenuAction::CheckForUpdates:
+      return CheckForUpdates(c, true);
+    case MenuAction::About:
+      return ShowAbout(c);
+  }
+}
+
+}  // namespace runvane::features

@@ -1,0 +1,50 @@
+#include "platform/snapshot/fact_sections.h"
+
+#include <optional>
+
+#include "platform/snapshot/snapshot_machine.h"
+
+namespace runvane::platform {
+namespace {
+
+std::string LineError(const IniLine& line, const std::string& why) {
+  return "line " + std::to_string(line.number) + ": " + why;
+}
+
+// "1" or "0"; anything else is an error.
+std::optional<bool> ReadFlag(const IniLine& line, std::string& error) {
+  if (line.value == "1") return true;
+  if (line.value == "0") return false;
+  error = LineError(line, line.key + " must be 0 or 1");
+  return std::nullopt;
+}
+
+std::string ReadSession(const IniSection& section, SnapshotMachine& machine) {
+  SessionFacts facts;
+  std::string error;
+  if (const IniLine* line = section.Find("admin")) facts.isUserAnAdmin = ReadFlag(*line, error);
+  if (const IniLine* line = section.Find("computer_name")) facts.computerName = line->value;
+  if (const IniLine* line = section.Find("user_name")) facts.userName = line->value;
+  if (error.empty()) machine.SetSession(facts);
+  return error;
+}
+
+struct FactReader {
+  const char* section;
+  std::string (*read)(const IniSection&, SnapshotMachine&);
+};
+
+constexpr FactReader kReaders[] = {
+    {"session", ReadSession},
+};
+
+}  // namespace
+
+FactSectionResult ReadFactSection(const IniSection& section, SnapshotMachine& machine) {
+  for (const FactReader& reader : kReaders) {
+    if (section.name == reader.section) return {true, reader.read(section, machine)};
+  }
+  return {false, {}};
+}
+
+}  // namespace runvane::platform

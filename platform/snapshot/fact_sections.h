@@ -1,0 +1,28 @@
+// The fact sections of machine.ini: one reader per fact family, each
+// turning its section into the family's record on the snapshot machine.
+//
+//   [session]
+//   admin = 1                    ; IsUserAnAdmin: 1, 0, or absent (call failed)
+//   computer_name = DESKTOP-4F2K9QP
+//   user_name = Dana
+//
+// Keys a reader does not know are ignored, so a newer description still
+// loads; a known key with a malformed value is an error.
+#pragma once
+
+#include <string>
+
+#include "platform/snapshot/machine_ini.h"
+
+namespace runvane::platform {
+
+class SnapshotMachine;
+
+struct FactSectionResult {
+  bool known = false;  // a fact section of this name exists
+  std::string error;   // "line 4: admin must be 0 or 1"; empty when read
+};
+
+FactSectionResult ReadFactSection(const IniSection& section, SnapshotMachine& machine);
+
+}  // namespace runvane::platform

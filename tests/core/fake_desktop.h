@@ -1,0 +1,73 @@
+// A desktop that records every call as one line of text and answers from its
+// settings. The log may be shared with another fake (the power platform's),
+// so that a test sees the calls of both in the order they were made.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "desktop/desktop.h"
+
+namespace runvane::desktop {
+
+class FakeDesktop : public Desktop {
+ public:
+  FakeDesktop() : calls(ownLog_) {}
+  explicit FakeDesktop(std::vector<std::string>& sharedLog) : calls(sharedLog) {}
+
+  // Settings.
+  MessageAnswer answer = MessageAnswer::Ok;
+  StartResult shellResult{true, 42, {}};
+  StartResult startResult{true, 0, {}};
+  // Answers each GET; by default nothing answers (a refused connection).
+  std::function<HttpResponse(const HttpRequest&)> http = [](const HttpRequest&) { return HttpResponse{}; };
+  WriteResult writeResult{true, {}};
+  DateTime utcNow{2026, 12, 13, 9, 30, 15, 250, 0};
+  DateTime localNow{2026, 12, 13, 10, 30, 15, 250, 0};
+
+  // What was asked.
+  std::vector<std::string>& calls;
+  std::vector<MessageBoxSpec> boxes;
+  std::vector<ShellRequest> shellRequests;
+  std::vector<ProcessRequest> processRequests;
+  std::vector<HttpRequest> httpRequests;
+  std::map<std::string, std::string> files;  // written completely, by path
+
+  MessageAnswer ShowMessage(const MessageBoxSpec& box) override {
+    calls.push_back("MessageBox(" + box.title + ")");
+    boxes.push_back(box);
+    return answer;
+  }
+  void ProcessPendingMessages() override { calls.push_back("ProcessPendingMessages"); }
+  void SetBusyCursor(bool busy) override { calls.push_back(busy ? "BusyCursor(on)" : "BusyCursor(off)"); }
+  StartResult ShellOpen(const ShellRequest& r) override {
+    calls.push_back("ShellExecute(" + r.verb + ", " + r.file + ", " + r.parameters + ", " + r.directory + ", " +
+                    std::to_string(r.show) + ")");
+    shellRequests.push_back(r);
+    return shellResult;
+  }
+  StartResult StartProcess(const ProcessRequest& r) override {
+    calls.push_back("CreateProcess(" + r.commandLine + ", " + r.directory + ", " + std::to_string(r.show) + ")");
+    processRequests.push_back(r);
+    return startResult;
+  }
+  HttpResponse HttpGet(const HttpRequest& r) override {
+    calls.push_back("HttpGet(" + r.url + ")");
+    httpRequests.push_back(r);
+    return http(r);
+  }
+  WriteResult WriteFileAtomically(const std::string& path, const std::string& bytes) override {
+    calls.push_back("WriteFile(" + path + ")");
+    if (writeResult.ok) files[path] = bytes;
+    return writeResult;
+  }
+  DateTime UtcNow() override { return utcNow; }
+  DateTime LocalNow() override { return localNow; }
+
+ private:
+  std::vector<std::string> ownLog_;
+};
+
+}  // namespace runvane::desktop
