@@ -7,31 +7,36 @@
 namespace runvane::platform {
 namespace {
 
-std::string LineError(const IniLine& line, const std::string& why) {
-  return "line " + std::to_string(line.number) + ": " + why;
-}
+// The first malformed value a reader met; line 0 while there is none.
+struct FactError {
+  int line = 0;
+  std::string why;
+  void Set(const IniLine& at, std::string text) {
+    if (line == 0) line = at.number, why = std::move(text);
+  }
+};
 
 // "1" or "0"; anything else is an error.
-std::optional<bool> ReadFlag(const IniLine& line, std::string& error) {
+std::optional<bool> ReadFlag(const IniLine& line, FactError& error) {
   if (line.value == "1") return true;
   if (line.value == "0") return false;
-  error = LineError(line, line.key + " must be 0 or 1");
+  error.Set(line, line.key + " must be 0 or 1");
   return std::nullopt;
 }
 
-std::string ReadSession(const IniSection& section, SnapshotMachine& machine) {
+FactError ReadSession(const IniSection& section, SnapshotMachine& machine) {
   SessionFacts facts;
-  std::string error;
+  FactError error;
   if (const IniLine* line = section.Find("admin")) facts.isUserAnAdmin = ReadFlag(*line, error);
   if (const IniLine* line = section.Find("computer_name")) facts.computerName = line->value;
   if (const IniLine* line = section.Find("user_name")) facts.userName = line->value;
-  if (error.empty()) machine.SetSession(facts);
+  machine.SetSession(facts);
   return error;
 }
 
 struct FactReader {
   const char* section;
-  std::string (*read)(const IniSection&, SnapshotMachine&);
+  FactError (*read)(const IniSection&, SnapshotMachine&);
 };
 
 constexpr FactReader kReaders[] = {
@@ -42,9 +47,12 @@ constexpr FactReader kReaders[] = {
 
 FactSectionResult ReadFactSection(const IniSection& section, SnapshotMachine& machine) {
   for (const FactReader& reader : kReaders) {
-    if (section.name == reader.section) return {true, reader.read(section, machine)};
+    if (section.name == reader.section) {
+      const FactError error = reader.read(section, machine);
+      return {true, error.line, error.why};
+    }
   }
-  return {false, {}};
+  return {false, 0, {}};
 }
 
 }  // namespace runvane::platform

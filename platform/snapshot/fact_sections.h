@@ -20,7 +20,8 @@ class SnapshotMachine;
 
 struct FactSectionResult {
   bool known = false;  // a fact section of this name exists
-  std::string error;   // "line 4: admin must be 0 or 1"; empty when read
+  int line = 0;        // where a malformed value stands; 0 when read
+  std::string error;   // "admin must be 0 or 1"
 };
 
 FactSectionResult ReadFactSection(const IniSection& section, SnapshotMachine& machine);

@@ -120,7 +120,7 @@ SnapshotLoadResult LoadIni(const std::filesystem::path& file, SnapshotMachine& m
     if (section.name != "windows") {
       const FactSectionResult facts = ReadFactSection(section, machine);
       if (!facts.known) return fail(section.number, "unknown section [" + section.name + "]");
-      if (!facts.error.empty()) return {false, name + ": [" + section.name + "] " + facts.error};
+      if (facts.line != 0) return fail(facts.line, facts.error);
       continue;
     }
     for (const IniLine& line : section.lines) {

@@ -77,6 +77,21 @@ TEST_F(SnapshotFolder, LoadsIniAndAppliesRegFilesInNameOrder) {
   EXPECT_EQ(m.QueryOsVersion()->build, 7601u);
 }
 
+TEST_F(SnapshotFolder, FactSectionsFillTheirFamilyAndIgnoreUnknownKeys) {
+  Write("machine.ini", "[windows]\nversion = 10.0.19045\n[session]\nadmin = 1\ncomputer_name = PC-7\nnewer_key = x\n");
+  SnapshotMachine m;
+  const auto result = LoadSnapshot(dir_.string(), m);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(m.Session().isUserAnAdmin, true);
+  EXPECT_EQ(m.Session().computerName, "PC-7");
+  EXPECT_EQ(m.Session().userName, std::nullopt) << "left out: as the unset variable";
+
+  Write("machine.ini", "[windows]\nversion = 10.0.19045\n");
+  SnapshotMachine bare;
+  ASSERT_TRUE(LoadSnapshot(dir_.string(), bare).ok);
+  EXPECT_EQ(bare.Session().isUserAnAdmin, std::nullopt) << "no section: as the failed call";
+}
+
 TEST_F(SnapshotFolder, FaultsNameTheFileAndLine) {
   SnapshotMachine m;
   auto result = LoadSnapshot((dir_ / "absent").string(), m);
@@ -90,6 +105,14 @@ TEST_F(SnapshotFolder, FaultsNameTheFileAndLine) {
   Write("machine.ini", "[windows]\nversion = ten\n");
   result = LoadSnapshot(dir_.string(), m);
   EXPECT_NE(result.error.find("machine.ini:2:"), std::string::npos) << result.error;
+
+  Write("machine.ini", "[windows]\nversion = 10.0.19045\n[session]\nadmin = yes\n");
+  result = LoadSnapshot(dir_.string(), m);
+  EXPECT_NE(result.error.find("machine.ini:4: admin must be 0 or 1"), std::string::npos) << result.error;
+
+  Write("machine.ini", "[windows]\nversion = 10.0.19045\n[sesion]\n");
+  result = LoadSnapshot(dir_.string(), m);
+  EXPECT_NE(result.error.find("machine.ini:3: unknown section [sesion]"), std::string::npos) << result.error;
 
   Write("machine.ini", "[windows]\nversion = 10.0.19045\n");
   Write("bad.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\S]\n\"x\"=dword:nope\n");

@@ -1,0 +1,44 @@
+// Menu commands reach their features with the window's context.
+#include "app/features.h"
+
+#include <gtest/gtest.h>
+
+#include "common/collation.h"
+#include "fake_desktop.h"
+#include "fake_power_platform.h"
+#include "platform/snapshot/snapshot_machine.h"
+
+namespace runvane {
+namespace {
+
+TEST(RunMenuCommand, PowerItemsUseTheContextsPlatformsAndWindow) {
+  platform::SnapshotMachine machine;
+  ScanLists lists(CompareLikeWindows);
+  power::FakePowerPlatform power;
+  desktop::FakeDesktop desktop(power.calls);
+  const StartupCaps caps;
+  CommandContext context{machine, lists, desktop, power, caps, 4242};
+
+  features::RunMenuCommand(MenuCommandFor(CommandId(MenuGroup::Power, 2)), context);
+  desktop.answer = desktop::MessageAnswer::No;
+  features::RunMenuCommand(MenuCommandFor(kCmdPowerRestart), context);
+  EXPECT_EQ(power.calls,
+            (std::vector<std::string>{"ProcessPendingMessages", "PostMessage(4242, WM_SYSCOMMAND, SC_MONITORPOWER, 2)",
+                                      "MessageBox(Runvane [Power Action])"}));
+}
+
+TEST(RunMenuCommand, WindowCommandsAndSeparatorsDoNothingHere) {
+  platform::SnapshotMachine machine;
+  ScanLists lists(CompareLikeWindows);
+  power::FakePowerPlatform power;
+  desktop::FakeDesktop desktop(power.calls);
+  const StartupCaps caps;
+  CommandContext context{machine, lists, desktop, power, caps, 4242};
+  for (const int id : {kCmdRescan, kCmdExit, CommandId(MenuGroup::Power, 3), 0}) {
+    features::RunMenuCommand(MenuCommandFor(id), context);
+  }
+  EXPECT_TRUE(power.calls.empty());
+}
+
+}  // namespace
+}  // namespace runvane
