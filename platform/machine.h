@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,16 @@ struct OsVersionInfo {
 
 enum class ShellFolder { Desktop, System };
 
+// One registry key held open for several reads, so that reading many values
+// of a key costs one open. The reads answer as the machine's path reads do.
+class RegKeyReader {
+ public:
+  virtual ~RegKeyReader() = default;
+  virtual std::optional<RegValue> QueryValue(std::string_view name) const = 0;
+  virtual std::vector<std::string> SubKeyNames() const = 0;
+  virtual std::vector<std::string> ValueNames() const = 0;
+};
+
 class Machine {
  public:
   virtual ~Machine() = default;
@@ -62,6 +73,9 @@ class Machine {
   // The default (unnamed) value is not a name and is never listed.
   virtual std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const = 0;
   virtual std::vector<std::string> ValueNames(RegRoot root, std::string_view path) const = 0;
+  // The key at the path for several reads; null when it cannot be opened.
+  // By default a reader that asks the path reads above each time.
+  virtual std::unique_ptr<RegKeyReader> OpenKey(RegRoot root, std::string_view path) const;
 
   // --- Process and OS.
   // True for a 32-bit process on 64-bit Windows, which this program always is

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "common/text.h"
+#include "platform/scan_cache.h"
 
 namespace runvane {
 
@@ -20,8 +21,10 @@ void RunScan(const platform::Machine& machine, ScanLists& lists, ScanObserver* o
 
   for (const CategoryInfo& c : Categories()) lists[c.category].Clear();
   // Each detector only adds to its own list; one that stops part-way keeps
-  // what it added, and the next runs regardless.
-  for (const CategoryInfo& c : Categories()) c.detect(machine, lists[c.category]);
+  // what it added, and the next runs regardless. They share one read of the
+  // machine, dropped when the scan ends.
+  const platform::ScanCache cached(machine);
+  for (const CategoryInfo& c : Categories()) c.detect(cached, lists[c.category]);
   for (const CategoryInfo& c : Categories()) RemoveDuplicates(lists[c.category]);
 
   if (observer) observer->ScanFinished(SummaryLine(lists));

@@ -49,71 +49,94 @@ bool QueryIsWow64() {
 // The 64-bit view rule: under WOW64 a native path names the 64-bit entries;
 // the 32-bit ones are reached by naming WOW6432Node in the path. Without
 // WOW64 there is only one view and no view flag is passed.
-UniqueRegKey OpenKeyForRead(RegRoot root, std::string_view path) {
-  const REGSAM access = QueryIsWow64() ? (KEY_READ | KEY_WOW64_64KEY) : KEY_READ;
+UniqueRegKey OpenKeyForRead(bool wow64, RegRoot root, std::string_view path) {
+  const REGSAM access = wow64 ? (KEY_READ | KEY_WOW64_64KEY) : KEY_READ;
   UniqueRegKey key;
   if (RegOpenKeyExW(RootKey(root), KeyPath(path).c_str(), 0, access, key.put()) != ERROR_SUCCESS) key.release();
   return key;
 }
 
+std::optional<RegValue> ReadValue(HKEY key, std::string_view name) {
+  const std::wstring valueName = ToWide(name);
+  // Most values fit the first buffer, so one query usually does; a longer
+  // one, or one that grew meanwhile, is asked again at the size the last
+  // answer gave.
+  std::vector<std::uint8_t> data(256);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    DWORD type = REG_NONE;
+    DWORD got = static_cast<DWORD>(data.size());
+    const LONG status = RegQueryValueExW(key, valueName.c_str(), nullptr, &type, data.data(), &got);
+    if (status == ERROR_SUCCESS && got <= data.size()) {
+      data.resize(got);
+      return RegValue{type, std::move(data)};
+    }
+    // A failed data query leaves the buffer undefined: nothing is read.
+    if (status != ERROR_MORE_DATA || got <= data.size()) break;
+    data.assign(got, 0);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> ListSubKeys(HKEY key) {
+  std::vector<std::string> names;
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[kKeyNameChars] = {};
+    DWORD chars = kKeyNameChars;
+    if (RegEnumKeyExW(key, index, name, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.push_back(FromWide(std::wstring_view(name, chars)));
+  }
+  return names;
+}
+
+std::vector<std::string> ListValueNames(HKEY key) {
+  std::vector<std::string> names;
+  std::vector<wchar_t> name(kValueNameChars);
+  for (DWORD index = 0;; ++index) {
+    DWORD chars = kValueNameChars;  // in and out: reset before each call
+    if (RegEnumValueW(key, index, name.data(), &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (chars > 0) names.push_back(FromWide(std::wstring_view(name.data(), chars)));
+  }
+  return names;
+}
+
+class Win32KeyReader final : public RegKeyReader {
+ public:
+  explicit Win32KeyReader(UniqueRegKey key) : key_(std::move(key)) {}
+  std::optional<RegValue> QueryValue(std::string_view name) const override { return ReadValue(key_.get(), name); }
+  std::vector<std::string> SubKeyNames() const override { return ListSubKeys(key_.get()); }
+  std::vector<std::string> ValueNames() const override { return ListValueNames(key_.get()); }
+
+ private:
+  UniqueRegKey key_;
+};
+
 class Win32Machine final : public Machine {
  public:
   std::optional<RegValue> QueryValue(RegRoot root, std::string_view path, std::string_view name) const override {
-    const UniqueRegKey key = OpenKeyForRead(root, path);
+    const UniqueRegKey key = OpenKeyForRead(wow64_, root, path);
     if (!key) return std::nullopt;
-    const std::wstring valueName = ToWide(name);
-    DWORD type = REG_NONE;
-    DWORD size = 0;
-    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
-      return std::nullopt;
-    }
-    // The value may grow between the size query and the data query; the
-    // second answer then says how much it needs now, and one retry fits it.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      // Never a null buffer: that would turn the data query into a size query.
-      std::vector<std::uint8_t> data(size > 0 ? size : 1);
-      DWORD got = size;
-      const LONG status = RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, data.data(), &got);
-      if (status == ERROR_SUCCESS && got <= data.size()) {
-        data.resize(got);
-        return RegValue{type, std::move(data)};
-      }
-      if (status != ERROR_MORE_DATA) break;
-      size = got;
-    }
-    // A failed data query leaves the buffer undefined: nothing is read.
-    return std::nullopt;
+    return ReadValue(key.get(), name);
   }
 
   std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const override {
-    std::vector<std::string> names;
-    const UniqueRegKey key = OpenKeyForRead(root, path);
-    if (!key) return names;
-    for (DWORD index = 0;; ++index) {
-      wchar_t name[kKeyNameChars] = {};
-      DWORD chars = kKeyNameChars;
-      if (RegEnumKeyExW(key.get(), index, name, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-      names.push_back(FromWide(std::wstring_view(name, chars)));
-    }
-    return names;
+    const UniqueRegKey key = OpenKeyForRead(wow64_, root, path);
+    if (!key) return {};
+    return ListSubKeys(key.get());
   }
 
   std::vector<std::string> ValueNames(RegRoot root, std::string_view path) const override {
-    std::vector<std::string> names;
-    const UniqueRegKey key = OpenKeyForRead(root, path);
-    if (!key) return names;
-    std::vector<wchar_t> name(kValueNameChars);
-    for (DWORD index = 0;; ++index) {
-      DWORD chars = kValueNameChars;  // in and out: reset before each call
-      if (RegEnumValueW(key.get(), index, name.data(), &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-        break;
-      }
-      if (chars > 0) names.push_back(FromWide(std::wstring_view(name.data(), chars)));
-    }
-    return names;
+    const UniqueRegKey key = OpenKeyForRead(wow64_, root, path);
+    if (!key) return {};
+    return ListValueNames(key.get());
   }
 
-  bool IsWow64() const override { return QueryIsWow64(); }
+  std::unique_ptr<RegKeyReader> OpenKey(RegRoot root, std::string_view path) const override {
+    UniqueRegKey key = OpenKeyForRead(wow64_, root, path);
+    if (!key) return nullptr;
+    return std::make_unique<Win32KeyReader>(std::move(key));
+  }
+
+  bool IsWow64() const override { return wow64_; }
 
   std::optional<OsVersionInfo> QueryOsVersion() const override {
     // RtlGetVersion reports the real version; GetVersionEx may be told a
@@ -175,6 +198,10 @@ class Win32Machine final : public Machine {
   }
 
   SessionFacts Session() const override { return ReadSessionFacts(); }
+
+ private:
+  // A process does not change its bitness: asked once, not before each read.
+  const bool wow64_ = QueryIsWow64();
 };
 
 }  // namespace

@@ -1,0 +1,58 @@
+// A machine that remembers every answer of another for the length of one
+// scan. The detectors walk the uninstall roots about a dozen times and read
+// the same values again and again; through this layer each key is opened
+// once, each value and list read once, and each file probed once. It is
+// made at the start of a scan and dropped at its end, so a rescan sees
+// every change.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace runvane::platform {
+
+class ScanCache final : public Machine {
+ public:
+  explicit ScanCache(const Machine& inner) : inner_(inner) {}
+  ScanCache(const ScanCache&) = delete;
+  ScanCache& operator=(const ScanCache&) = delete;
+
+  std::optional<RegValue> QueryValue(RegRoot root, std::string_view path, std::string_view name) const override;
+  std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const override;
+  std::vector<std::string> ValueNames(RegRoot root, std::string_view path) const override;
+  bool IsWow64() const override;
+  std::optional<OsVersionInfo> QueryOsVersion() const override;
+  std::string WindowsDirectory() const override;
+  std::optional<std::string> ShellFolderPath(ShellFolder folder) const override;
+  std::optional<std::uint64_t> FileLength(std::string_view path) const override;
+  bool IsFile(std::string_view path) const override;
+  int CompareText(std::string_view a, std::string_view b) const override { return inner_.CompareText(a, b); }
+  SessionFacts Session() const override { return inner_.Session(); }
+
+ private:
+  struct Key {
+    std::unique_ptr<RegKeyReader> reader;  // null: the key cannot be opened
+    std::optional<std::vector<std::string>> subKeys;
+    std::optional<std::vector<std::string>> valueNames;
+    std::unordered_map<std::string, std::optional<RegValue>> values;  // by lower-cased name
+  };
+  Key& Find(RegRoot root, std::string_view path) const;
+
+  const Machine& inner_;
+  mutable std::unordered_map<std::string, Key> keys_;  // by root and lower-cased path
+  mutable std::optional<bool> wow64_;
+  mutable std::optional<std::optional<OsVersionInfo>> version_;
+  mutable std::optional<std::string> windowsDir_;
+  mutable std::map<ShellFolder, std::optional<std::string>> shellFolders_;
+  mutable std::unordered_map<std::string, std::optional<std::uint64_t>> fileLengths_;
+  mutable std::unordered_map<std::string, bool> isFile_;
+};
+
+}  // namespace runvane::platform

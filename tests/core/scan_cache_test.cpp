@@ -1,0 +1,115 @@
+// The per-scan layer: the same lines as reading the machine directly, each
+// key opened and each value read once, and nothing kept past the scan.
+#include "platform/scan_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "common/collation.h"
+#include "detect_fixture.h"
+#include "platform/registry.h"
+#include "scan/scan.h"
+
+namespace runvane::platform {
+namespace {
+
+using detect::testing::AddUninstall;
+using detect::testing::kHklm;
+
+// Counts what the layer asks of the machine below it.
+class CountingMachine final : public Machine {
+ public:
+  explicit CountingMachine(const Machine& inner) : inner_(inner) {}
+  mutable std::map<std::string, int> asked;
+
+  std::optional<RegValue> QueryValue(RegRoot r, std::string_view p, std::string_view n) const override {
+    Count(Where(r, p) + " value " + std::string(n));
+    return inner_.QueryValue(r, p, n);
+  }
+  std::vector<std::string> SubKeyNames(RegRoot r, std::string_view p) const override {
+    Count(Where(r, p) + " subkeys");
+    return inner_.SubKeyNames(r, p);
+  }
+  std::vector<std::string> ValueNames(RegRoot r, std::string_view p) const override {
+    Count(Where(r, p) + " names");
+    return inner_.ValueNames(r, p);
+  }
+  std::unique_ptr<RegKeyReader> OpenKey(RegRoot r, std::string_view p) const override {
+    Count(Where(r, p) + " open");
+    return Machine::OpenKey(r, p);
+  }
+  bool IsWow64() const override { return inner_.IsWow64(); }
+  std::optional<OsVersionInfo> QueryOsVersion() const override { return inner_.QueryOsVersion(); }
+  std::string WindowsDirectory() const override { return inner_.WindowsDirectory(); }
+  std::optional<std::string> ShellFolderPath(ShellFolder f) const override { return inner_.ShellFolderPath(f); }
+  std::optional<std::uint64_t> FileLength(std::string_view p) const override { return inner_.FileLength(p); }
+  bool IsFile(std::string_view p) const override {
+    Count("file " + ToLower(p));
+    return inner_.IsFile(p);
+  }
+  int CompareText(std::string_view a, std::string_view b) const override { return inner_.CompareText(a, b); }
+  SessionFacts Session() const override { return inner_.Session(); }
+
+ private:
+  static std::string Where(RegRoot r, std::string_view p) {
+    return (r == RegRoot::LocalMachine ? "HKLM\\" : "HKCU\\") + ToLower(p);
+  }
+  void Count(const std::string& what) const { ++asked[what]; }
+  const Machine& inner_;
+};
+
+std::vector<std::vector<std::string>> ListsOf(const Machine& m) {
+  std::vector<std::vector<std::string>> out;
+  for (const CategoryInfo& c : Categories()) {
+    ResultList list(CompareLikeWindows);
+    c.detect(m, list);
+    out.push_back(list.Lines());
+  }
+  return out;
+}
+
+TEST(ScanCache, EverySampleGivesTheSameLinesAsTheMachineItself) {
+  for (const auto& entry : std::filesystem::directory_iterator(RUNVANE_SAMPLES_DIR)) {
+    SnapshotMachine m;
+    ASSERT_TRUE(LoadSnapshot(entry.path().string(), m).ok) << entry.path();
+    const ScanCache cached(m);
+    EXPECT_EQ(ListsOf(cached), ListsOf(m)) << entry.path();
+  }
+}
+
+TEST(ScanCache, AsksForEachKeyValueListAndFileOnce) {
+  SnapshotMachine m;
+  ASSERT_TRUE(LoadSnapshot(std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64", m).ok);
+  const CountingMachine counting(m);
+  const ScanCache cached(counting);
+  ListsOf(cached);
+  ASSERT_FALSE(counting.asked.empty());
+  for (const auto& [what, times] : counting.asked) EXPECT_EQ(times, 1) << what;
+}
+
+TEST(ScanCache, KeyAndValueNamesIgnoreCaseAndTrailingBackslashes) {
+  SnapshotMachine m;
+  AddUninstall(m, kHklm, "SOFTWARE\\Test", "Entry", "Name");
+  const ScanCache cached(m);
+  EXPECT_EQ(RegReadString(cached, kHklm, "SOFTWARE\\Test\\Entry", "DisplayName"), "Name");
+  EXPECT_EQ(RegReadString(cached, kHklm, "software\\test\\ENTRY\\", "displayname"), "Name");
+  EXPECT_EQ(RegEnumSubKeys(cached, kHklm, "SOFTWARE\\TEST\\"), std::vector<std::string>{"Entry"});
+  EXPECT_EQ(RegReadString(cached, kHklm, "SOFTWARE\\Missing", "DisplayName", "none"), "none");
+}
+
+TEST(RunScan, ARescanSeesWhatChangedSinceTheLastScan) {
+  SnapshotMachine m;
+  const std::string root = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  AddUninstall(m, kHklm, root, "A", "MySQL Connector/ODBC 8.0");
+  ScanLists lists(CompareLikeWindows);
+  RunScan(m, lists);
+  const int before = lists[Category::Odbc].Count();
+  AddUninstall(m, kHklm, root, "B", "SQLite3 ODBC Driver");
+  RunScan(m, lists);
+  EXPECT_EQ(lists[Category::Odbc].Count(), before + 1);
+}
+
+}  // namespace
+}  // namespace runvane::platform
