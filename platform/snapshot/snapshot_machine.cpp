@@ -170,9 +170,7 @@ SnapshotLoadResult LoadSnapshot(const std::string& folder, SnapshotMachine& mach
   });
 
   for (const auto& file : regFiles) {
-    std::string bytes;
-    if (!ReadWholeFile(file, bytes)) return {false, file.string() + ": cannot read"};
-    const auto result = ApplyRegFile(bytes, machine.Registry());
+    const auto result = ApplyRegFileAt(file.string(), machine.Registry());
     if (!result.ok) {
       return {false, file.string() + (result.line > 0 ? ":" + std::to_string(result.line) : "") + ": " + result.error};
     }

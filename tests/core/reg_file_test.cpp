@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "common/text.h"
 #include "platform/registry.h"
 #include "platform/snapshot/snapshot_machine.h"
@@ -65,6 +68,49 @@ TEST(RegFile, Version5InUtf16AndUtf8ReadTheSame) {
     ASSERT_TRUE(result.ok) << result.line << ": " << result.error;
     ExpectVersion5Content(m);
   }
+}
+
+TEST(RegFile, ChunksOfAnySizeReadAsTheWholeFile) {
+  // A surrogate pair, a CR LF and a continued hex list: each is cut by some
+  // chunk boundary below.
+  const std::string text = std::string(kVersion5) +
+                           "[HKEY_CURRENT_USER\\Software\\Wide]\r\n"
+                           "\"Clef\"=\"\xF0\x9D\x84\x9E\"\r\n";
+  for (const std::string& file : {Utf16File(text), text}) {
+    const bool utf16 = file[0] == '\xFF';
+    for (std::size_t chunk = 1; chunk <= 7; ++chunk) {
+      SnapshotMachine m;
+      RegFileReader reader(m.Registry(), utf16 ? RegFileEncoding::Utf16Le : RegFileEncoding::Utf8);
+      const std::string_view body = std::string_view(file).substr(utf16 ? 2 : 0);
+      for (std::size_t at = 0; at < body.size(); at += chunk) reader.Feed(body.substr(at, chunk));
+      const auto result = reader.Finish();
+      ASSERT_TRUE(result.ok) << "chunk " << chunk << ": " << result.line << ": " << result.error;
+      ExpectVersion5Content(m);
+      EXPECT_EQ(RegReadString(m, RegRoot::CurrentUser, "Software\\Wide", "Clef"), "\xF0\x9D\x84\x9E")
+          << "chunk " << chunk << (utf16 ? " utf-16" : " utf-8");
+    }
+  }
+}
+
+TEST(RegFile, ReadFromDiskAsFromMemory) {
+  const auto path = std::filesystem::temp_directory_path() / "runvane-reg-file-test.reg";
+  for (const std::string& bytes :
+       {Utf16File(kVersion5), std::string(kVersion5),
+        std::string("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Old]\n\"Name\"=\"Caf\xE9\"\n")}) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    SnapshotMachine fromDisk, fromMemory;
+    const auto a = ApplyRegFileAt(path.string(), fromDisk.Registry());
+    const auto b = ApplyRegFile(bytes, fromMemory.Registry());
+    ASSERT_TRUE(a.ok && b.ok) << a.error << b.error;
+    for (const char* key : {"SOFTWARE\\Test", "SOFTWARE\\Old"}) {
+      for (const auto& name : fromMemory.ValueNames(kHklm, key)) {
+        EXPECT_EQ(fromDisk.QueryValue(kHklm, key, name)->data, fromMemory.QueryValue(kHklm, key, name)->data) << name;
+      }
+      EXPECT_EQ(fromDisk.ValueNames(kHklm, key), fromMemory.ValueNames(kHklm, key));
+    }
+  }
+  std::filesystem::remove(path);
+  EXPECT_FALSE(ApplyRegFileAt(path.string(), SnapshotMachine().Registry()).ok);
 }
 
 TEST(RegFile, Regedit4StringBytesAreCodePageText) {

@@ -8,6 +8,7 @@
 
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "platform/snapshot/registry_store.h"
 
 namespace runvane::platform {
 namespace {
@@ -42,6 +43,33 @@ TEST(SnapshotFiles, A32BitProcessSeesRedirectedSystemFolders) {
     EXPECT_EQ(FsoFileExists(m, c.path), c.exists) << c.path << " wow64=" << c.wow64;
     EXPECT_EQ(FileExists(m, c.path), c.exists) << c.path << " wow64=" << c.wow64;
   }
+}
+
+TEST(RegistryStore, AKeyWithManyValuesFindsThemByAnyCaseAndKeepsTheirOrder) {
+  RegistryStore store;
+  const RegValue one{kRegDword, {1, 0, 0, 0}};
+  const RegValue two{kRegDword, {2, 0, 0, 0}};
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {  // past the count at which the store indexes the names
+    names.push_back("Value" + std::to_string(i));
+    store.SetValue(RegRoot::LocalMachine, "SOFTWARE\\Shared", names.back(), one);
+  }
+  store.SetValue(RegRoot::LocalMachine, "software\\shared", "VALUE7", two);  // replaces in place
+  store.DeleteValue(RegRoot::LocalMachine, "SOFTWARE\\Shared", "value3");
+  names.erase(names.begin() + 3);
+  EXPECT_EQ(store.ValueNames(RegRoot::LocalMachine, "SOFTWARE\\Shared"), names);
+  EXPECT_EQ(store.Value(RegRoot::LocalMachine, "SOFTWARE\\Shared", "value7")->data, two.data);
+  EXPECT_EQ(store.Value(RegRoot::LocalMachine, "SOFTWARE\\Shared", "VALUE39")->data, one.data);
+  EXPECT_FALSE(store.Value(RegRoot::LocalMachine, "SOFTWARE\\Shared", "Value3").has_value());
+}
+
+TEST(RegistryStore, SubkeysListInCaseInsensitiveNameOrder) {
+  RegistryStore store;
+  for (const char* name : {"beta", "Alpha", "\xC3\x84rger", "alpha2", "Zulu", "_under"}) {
+    store.CreateKey(RegRoot::CurrentUser, std::string("Software\\") + name);
+  }
+  EXPECT_EQ(store.SubKeyNames(RegRoot::CurrentUser, "SOFTWARE"),
+            (std::vector<std::string>{"_under", "Alpha", "alpha2", "beta", "Zulu", "\xC3\x84rger"}));
 }
 
 class SnapshotFolder : public ::testing::Test {
