@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a sample machine with N uninstall entries in each view.
 
-    bench/make_big_machine.py N OUTDIR [--pad-mb M]
+    bench/make_big_machine.py N OUTDIR [--pad-mb M] [--bare]
 
 The machine is the 64-bit Windows 10 sample with its .reg files and
 machine.ini, plus one more export holding N entries under each uninstall
@@ -9,7 +9,9 @@ root a scan walks: HKLM native, HKLM WOW6432Node and HKCU. Names come from
 every family the detectors know (so the lists fill up as on a real
 workstation) mixed with ordinary programs; each entry carries the values a
 real one has. --pad-mb adds unrelated keys until the export reaches M
-megabytes (for timing the loader on a workstation-sized export).
+megabytes (for timing the loader on a workstation-sized export). --bare
+leaves out the base sample's exports: with N = 0, a machine with nothing
+installed.
 """
 import argparse
 import random
@@ -72,6 +74,7 @@ def main():
     parser.add_argument("n", type=int)
     parser.add_argument("outdir")
     parser.add_argument("--pad-mb", type=int, default=0)
+    parser.add_argument("--bare", action="store_true", help="nothing installed: no exports of the base sample")
     args = parser.parse_args()
 
     base = Path(__file__).resolve().parent.parent / "samples" / "win10-x64"
@@ -80,7 +83,7 @@ def main():
         shutil.rmtree(out)
     out.mkdir(parents=True)
     for f in base.iterdir():
-        if f.suffix.lower() in (".reg", ".ini"):
+        if f.suffix.lower() == ".ini" or (f.suffix.lower() == ".reg" and not args.bare):
             shutil.copy(f, out / f.name)
 
     rng = random.Random(args.n)  # the same machine on every run
