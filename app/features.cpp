@@ -1,5 +1,7 @@
 #include "app/features.h"
 
+#include "launchers/control_panel_menu.h"
+#include "launchers/tools_menu.h"
 #include "power/power_actions.h"
 
 namespace runvane::features {
@@ -20,11 +22,11 @@ void RunMenuCommand(const MenuCommand& command, CommandContext& c) {
     case MenuAction::Network:
       return NetworkMenuCommand(c, key);
     case MenuAction::ControlPanel:
-      return ControlPanelMenuCommand(c, key);
+      return launchers::ControlPanelMenuCommand(c, key);
     case MenuAction::Power:
       return power::PowerMenuCommand(c.power, c.desktop, c.window, key);
     case MenuAction::Tools:
-      return ToolsMenuCommand(c, key);
+      return launchers::ToolsMenuCommand(c, key);
     case MenuAction::HelpLink:
       return OpenHelpLink(c, command.section, key);
     case MenuAction::VisitOurWebsite:

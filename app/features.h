@@ -14,8 +14,6 @@ namespace runvane::features {
 void ShowHwInfo(CommandContext& c);
 void ShowOsInfo(CommandContext& c);
 void NetworkMenuCommand(CommandContext& c, int index);
-void ControlPanelMenuCommand(CommandContext& c, int index);
-void ToolsMenuCommand(CommandContext& c, int index);
 // File > Export As > item `formatIndex` (0 .txt ... 4 .htm).
 void ExportReport(CommandContext& c, int formatIndex);
 void OpenHelpLink(CommandContext& c, const std::string& section, int index);

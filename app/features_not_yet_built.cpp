@@ -7,8 +7,6 @@ namespace runvane::features {
 void ShowHwInfo(CommandContext&) {}
 void ShowOsInfo(CommandContext&) {}
 void NetworkMenuCommand(CommandContext&, int) {}
-void ControlPanelMenuCommand(CommandContext&, int) {}
-void ToolsMenuCommand(CommandContext&, int) {}
 void ExportReport(CommandContext&, int) {}
 void OpenHelpLink(CommandContext&, const std::string&, int) {}
 void VisitOurWebsite(CommandContext&) {}

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "launchers/control_panel_menu.h"
+#include "launchers/tools_menu.h"
+
 namespace runvane {
 namespace {
 
@@ -16,8 +19,18 @@ MenuRow Item(int depth, const char* caption, A action, bool enabled = true) {
 MenuRow Sep(int depth) { return {depth, K::Separator, "-", A::None, G::Bar, true}; }
 MenuRow Popup(int depth, const char* caption, G opens) { return {depth, K::Popup, caption, A::None, opens, true}; }
 
+// Puts the items right after the popup that opens `group`.
+void InsertItems(std::vector<MenuRow>& rows, G group, int count, const char* (*captionOf)(int), A action) {
+  auto at = rows.begin();
+  while (at != rows.end() && !(at->kind == K::Popup && at->opens == group)) ++at;
+  if (at == rows.end()) return;
+  const int depth = at->depth + 1;
+  ++at;
+  for (int i = 0; i < count; ++i) at = rows.insert(at, Item(depth, captionOf(i), action)) + 1;
+}
+
 std::vector<MenuRow> BuildRows() {
-  return {
+  std::vector<MenuRow> rows = {
       Popup(0, "File", G::File),
       Item(1, "Rescan", A::Rescan),
       Sep(1),
@@ -39,26 +52,7 @@ std::vector<MenuRow> BuildRows() {
       Item(1, "Network Info", A::Network),
       Item(1, "Network Shares", A::Network),
 
-      Popup(0, "Control Panel", G::ControlPanel),
-      Item(1, "Add / Remove Programs", A::ControlPanel),      // 0
-      Item(1, "Computer Management", A::ControlPanel),        // 1
-      Item(1, "Device Manager", A::ControlPanel),             // 2
-      Item(1, "Devices And Printers", A::ControlPanel),       // 3
-      Item(1, "Display Properties", A::ControlPanel),         // 4, captioned by Main
-      Item(1, "Internet Properties", A::ControlPanel),        // 5
-      Item(1, "Keyboard Properties", A::ControlPanel),        // 6
-      Item(1, "Legacy - Control Panel", A::ControlPanel),     // 7
-      Item(1, "Mouse Properties", A::ControlPanel),           // 8
-      Item(1, "Network Connections", A::ControlPanel),        // 9
-      Item(1, "ODBC Data Source (32-bit)", A::ControlPanel),  // 10
-      Item(1, "Power Options", A::ControlPanel),              // 11
-      Item(1, "Regional Settings", A::ControlPanel),          // 12
-      Item(1, "Services", A::ControlPanel),                   // 13
-      Item(1, "Sounds And Audio Devices", A::ControlPanel),   // 14
-      Item(1, "System Information", A::ControlPanel),         // 15
-      Item(1, "System Properties", A::ControlPanel),          // 16, captioned by Main
-      Item(1, "Time And Date", A::ControlPanel),              // 17
-      Item(1, "User Accounts", A::ControlPanel),              // 18
+      Popup(0, "Control Panel", G::ControlPanel),  // items from the Control Panel table
 
       Popup(0, "Power", G::Power),
       Item(1, "Monitor On", A::Power),           // 0
@@ -81,16 +75,7 @@ std::vector<MenuRow> BuildRows() {
       Item(1, "Power Off", A::Power),            // 17
       Item(1, "Power Off  (Forced)", A::Power),  // 18, two blanks as captioned
 
-      Popup(0, "Tools", G::Tools),
-      Item(1, "Command Prompt", A::Tools),
-      Item(1, "PowerShell", A::Tools),
-      Item(1, "Explorer", A::Tools),
-      Item(1, "Disk Cleanup", A::Tools),
-      Item(1, "Registry Editor", A::Tools),
-      Item(1, "Remote Desktop", A::Tools),
-      Item(1, "System Configuration", A::Tools),
-      Item(1, "System Restore (Backup)", A::Tools),
-      Item(1, "Task Manager", A::Tools),
+      Popup(0, "Tools", G::Tools),  // items from the Tools table
 
       Popup(0, "Help", G::Help),
       Popup(1, "Microsoft .NET Framework", G::HelpNet),  // 0
@@ -134,6 +119,12 @@ std::vector<MenuRow> BuildRows() {
       Sep(1),                                            // 10
       Item(1, "About...", A::About),                     // 11
   };
+  // The launcher menus' captions are their tables'; Main recaptions Control
+  // Panel items 4 and 16.
+  InsertItems(rows, G::ControlPanel, launchers::kControlPanelItemCount, launchers::ControlPanelLayoutCaption,
+              A::ControlPanel);
+  InsertItems(rows, G::Tools, launchers::kToolCount, launchers::ToolCaption, A::Tools);
+  return rows;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The main window's menu tree as data: every caption, separator and
-// submenu in order. The window builds its menu from this table; the command
-// ids follow from each item's menu and index (app/window_ids.h).
+// submenu in order (the Control Panel and Tools items from their tables in
+// launchers/). The window builds its menu from this table; the command ids
+// follow from each item's menu and index (app/window_ids.h).
 #pragma once
 
 #include <string>

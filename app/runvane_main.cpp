@@ -10,6 +10,7 @@
 #include "app/window_ids.h"
 #include "commands/startup_caps.h"
 #include "desktop/win32_desktop_win.h"
+#include "launchers/control_panel_menu.h"
 #include "platform/os_version.h"
 #include "platform/win/live_machine.h"
 #include "platform/win/unique_handle_win.h"
@@ -67,9 +68,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   // 7.
   window.SetPrivilegeText(sysinfo::GetPrivilegeText(*machine));
 
-  // 8.
-  window.SetMenuCaption(CommandId(MenuGroup::ControlPanel, kDisplayPropertiesIndex), DisplayPropertiesCaption(caps));
-  window.SetMenuCaption(CommandId(MenuGroup::ControlPanel, kSystemPropertiesIndex), SystemPropertiesCaption(caps));
+  // 8. The two Control Panel captions that follow the Windows version.
+  for (int i = 0; i < launchers::kControlPanelItemCount; ++i) {
+    if (launchers::ControlPanelCaptionFollowsVersion(i)) {
+      window.SetMenuCaption(CommandId(MenuGroup::ControlPanel, i), launchers::ControlPanelCaption(caps, i));
+    }
+  }
 
   // 9. Both start disabled in the menu table.
   window.EnableMenuCommand(CommandId(MenuGroup::Power, kPowerSleepIndex), caps.SleepAvailable);

@@ -27,12 +27,4 @@ bool IsSupportedWindowsVersion(const std::string& versionText) {
   return platform::LeadingVersionNumber(versionText) >= 5;
 }
 
-std::string DisplayPropertiesCaption(const StartupCaps& caps) {
-  return caps.Win10OrLater ? "Display Properties*" : "Display Properties";
-}
-
-std::string SystemPropertiesCaption(const StartupCaps& caps) {
-  return caps.Win11OrLater ? "System Properties*" : "System Properties";
-}
-
 }  // namespace runvane

@@ -1,11 +1,10 @@
-// The portable decisions of start-up: what the command line says, whether the
-// Windows version is supported, and the two captions that depend on it.
+// The portable decisions of start-up: what the command line says and whether
+// the Windows version is supported. The two Control Panel captions that
+// depend on the version are the Control Panel table's (launchers/).
 #pragma once
 
 #include <string>
 #include <string_view>
-
-#include "commands/startup_caps.h"
 
 namespace runvane {
 
@@ -19,13 +18,6 @@ bool IsSupportedWindowsVersion(const std::string& versionText);
 
 inline constexpr const char* kUnsupportedVersionText =
     "Unsupported Windows Version (Requires Windows 2000 or newer to run this application!)";
-
-// The Control Panel items that Main captions: index 4 and index 16. The
-// asterisk marks the Windows versions where the classic applet moved.
-inline constexpr int kDisplayPropertiesIndex = 4;
-inline constexpr int kSystemPropertiesIndex = 16;
-std::string DisplayPropertiesCaption(const StartupCaps& caps);
-std::string SystemPropertiesCaption(const StartupCaps& caps);
 
 // The Power menu items whose enabling Main sets.
 inline constexpr int kPowerSleepIndex = 5;

@@ -14,6 +14,12 @@
 #   samples/winxp-x86 (which set the Windows version): start-up (lists equal
 #   the host's runvane-scan of the sample), second start, /H, -foo, and
 #   Windows NT 4.0 refused with its message.
+# win64 and win2k then run the launcher menus in a second session: Tools >
+#   Registry Editor and Command Prompt show their windows (win64), Tools >
+#   System Configuration shows the Windows 2000 notice (win2k), a Control
+#   Panel item whose program Wine lacks shows "Error: " with the system's
+#   description and the window stays; every started program is ended by its
+#   process id and none is left running.
 #
 # Needs build/win32 (runvane.exe, runvane-driver.exe) and build/host. Prints PASS/FAIL lines and "N passed, N failed"; exits 1 on
 # any failure. Every wait is bounded.
@@ -159,9 +165,53 @@ else
   check "Windows NT 4.0 is refused" eval \
     'box_is 3 "Runvane" "Unsupported Windows Version (Requires Windows 2000 or newer to run this application!)" "OK*" && exit_of 4'
 fi
+
+# Tools and Control Panel, in a driver session of their own (the win64 steps
+# above end theirs with a restart). Every program a menu starts is ended
+# again by its process id, and none may be left running.
+lout=$work/launchers.out
+if [ "$case" != winxp ]; then
+  lsteps=(timeout:300 launch wait-window)
+  if [ "$kind" = win64 ]; then
+    lsteps+=(command:tools:4 tool-window:regedit.exe end-tools tools
+             command:tools:0 tool-window:cmd.exe end-tools tools
+             syserror:2 command:cpanel:1 box:main click:OK windows)
+  else
+    lsteps+=(command:tools:6 box:main click:OK command:rescan wait-ready tools
+             syserror:2 command:cpanel:15 box:main click:OK windows)
+  fi
+  lsteps+=(tools command:exit wait-exit:main)
+  wine_stop "$kind"
+  wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${lsteps[@]}" </dev/null >"$lout" 2>>"$work/driver.err" || true
+  lhas() { grep -Fxq -- "$1" "$lout"; }
+  exit_of_l() { grep -q "^exit $1: 0 " "$lout"; }
+  # The Nth "tool processes:" line.
+  tools_at() { grep "^tool processes: " "$lout" | sed -n "$1p"; }
+  # The Nth message box of this session, and the system's description of error 2.
+  lbox_is() { diff <(grep -A2 "^box-title: " "$lout" | grep -v '^--$' | sed -n "$(( ($1 - 1) * 3 + 1 )),$(( $1 * 3 ))p") \
+                   <(printf 'box-title: %s\nbox-text: %s\nbox-buttons: %s\n' "$2" "$3" "$4") >&2; }
+  not_found=$(sed -n 's/^syserror 2: //p' "$lout")
+  if [ "$kind" = win64 ]; then
+    check "Tools > Registry Editor shows its window; ended by its process id" eval \
+      'lhas "tool window: regedit.exe" && [ "$(tools_at 1)" = "tool processes: 0" ]'
+    check "Tools > Command Prompt shows its window; ended by its process id" eval \
+      'lhas "tool window: cmd.exe" && [ "$(tools_at 2)" = "tool processes: 0" ]'
+    check "Control Panel > Computer Management (no mmc.exe) shows the system's error; the program goes on" eval \
+      '[ -n "$not_found" ] && lbox_is 1 "Runvane" "Error: $not_found" "OK*" && lhas "windows: 1 boxes: 0" && exit_of_l 0'
+  else
+    notice="'msconfig' is not supported on Windows 2000.\r\n\r\nThis feature requires Windows XP or newer."
+    check "Tools > System Configuration on Windows 2000 shows its notice and starts nothing" eval \
+      'lbox_is 1 "Runvane" "$notice" "OK*" && [ "$(tools_at 1)" = "tool processes: 0" ]'
+    check "Control Panel > System Information (no winmsd.exe) shows the system's error; the program goes on" eval \
+      '[ -n "$not_found" ] && lbox_is 2 "Runvane" "Error: $not_found" "OK*" && lhas "windows: 1 boxes: 0" && exit_of_l 0'
+  fi
+  check "no program started from the menus is left running" eval 'lhas "done" && [ "$(tools_at \$)" = "tool processes: 0" ]'
+fi
+
 if ((failed)); then
   echo "--- driver output" >&2
   cat "$out" >&2
+  [ -f "$lout" ] && echo "--- driver output, launchers" >&2 && cat "$lout" >&2
   tail -20 "$work/driver.err" >&2
 fi
 echo "$passed passed, $failed failed"

@@ -59,13 +59,17 @@ TEST(MenuModel, OnlySleepAndHibernateStartDisabled) {
                                              "Hibernate@" + std::to_string(kPowerHibernateIndex)}));
 }
 
-TEST(MenuModel, ControlPanelItemsMainCaptionsStandAtTheirIndices) {
-  const Captions cp = CaptionsOf(MenuGroup::ControlPanel);
-  ASSERT_EQ(cp.size(), 19u);
-  EXPECT_EQ(cp[kDisplayPropertiesIndex], "Display Properties");
-  EXPECT_EQ(cp[kSystemPropertiesIndex], "System Properties");
-  EXPECT_EQ(cp.front(), "Add / Remove Programs");
-  EXPECT_EQ(cp.back(), "User Accounts");
+TEST(MenuModel, LauncherMenusInTheLayoutsOrder) {
+  // Items 4 and 16 as the layout has them; Main recaptions them.
+  EXPECT_EQ(CaptionsOf(MenuGroup::ControlPanel),
+            (Captions{"Add / Remove Programs", "Computer Management", "Device Manager", "Devices And Printers",
+                      "Display Properties", "Internet Properties", "Keyboard Properties", "Legacy - Control Panel",
+                      "Mouse Properties", "Network Connections", "ODBC Data Source (32-bit)", "Power Options",
+                      "Regional Settings", "Services", "Sounds And Audio Devices", "System Information",
+                      "System Properties", "Time And Date", "User Accounts"}));
+  EXPECT_EQ(CaptionsOf(MenuGroup::Tools),
+            (Captions{"Command Prompt", "PowerShell", "Explorer", "Disk Cleanup", "Registry Editor", "Remote Desktop",
+                      "System Configuration", "System Restore (Backup)", "Task Manager"}));
 }
 
 TEST(MenuModel, HelpMenuAndLinkSubmenus) {
@@ -79,7 +83,6 @@ TEST(MenuModel, HelpMenuAndLinkSubmenus) {
   EXPECT_EQ(CaptionsOf(MenuGroup::HelpXna).size(), 2u);
   EXPECT_EQ(CaptionsOf(MenuGroup::HelpOdbc).back(), "Downloads (SQLite)");
   EXPECT_EQ(CaptionsOf(MenuGroup::HelpLegacy).back(), "Downloads (WinWorld)");
-  EXPECT_EQ(CaptionsOf(MenuGroup::Tools).size(), 9u);
   EXPECT_EQ(CaptionsOf(MenuGroup::Network), (Captions{"Public IP Address", "-", "Network Info", "Network Shares"}));
 }
 

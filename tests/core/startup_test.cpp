@@ -1,5 +1,5 @@
-// Start-up decisions: the command line, the version check, the start-up
-// flags with the order of their probes, and the two OS-dependent captions.
+// Start-up decisions: the command line, the version check and the start-up
+// flags with the order of their probes.
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
@@ -94,17 +94,6 @@ TEST(ComputeStartupCaps, AsksHibernateBeforeSleepAndBothSleepProbes) {
   ComputeStartupCaps(m, p);
   EXPECT_EQ(p.calls, (std::vector<std::string>{"IsPwrHibernateAllowed", "IsPwrSuspendAllowed", "GetSystemPowerStatus",
                                                "GetCurrentPowerPolicies"}));
-}
-
-TEST(ControlPanelCaptions, CarryAnAsteriskFromWindows10And11) {
-  StartupCaps caps;
-  EXPECT_EQ(DisplayPropertiesCaption(caps), "Display Properties");
-  EXPECT_EQ(SystemPropertiesCaption(caps), "System Properties");
-  caps.Win10OrLater = true;
-  EXPECT_EQ(DisplayPropertiesCaption(caps), "Display Properties*");
-  EXPECT_EQ(SystemPropertiesCaption(caps), "System Properties");
-  caps.Win11OrLater = true;
-  EXPECT_EQ(SystemPropertiesCaption(caps), "System Properties*");
 }
 
 TEST(PrivilegeText, AdminOnlyWhenTheQuerySaysSo) {

@@ -9,7 +9,8 @@
 //   dump              print the window: caption, header labels, then the summary
 //                     line and each list title with its lines, as runvane-scan does
 //   mark              overwrite the status line and empty the lists (a rescan must refill them)
-//   command:NAME      post a menu command to the window: rescan, exit, restart, or a number
+//   command:NAME      post a menu command to the window: rescan, exit, restart, tools:N
+//                     (Tools item N), cpanel:N (Control Panel item N), or a number
 //   wait-ready        wait until the status line holds a summary line again
 //   altf4             post Alt+F4 to the window
 //   box:WHO           wait for a message box of process WHO (main, last, or N for
@@ -21,10 +22,19 @@
 //   exe:PATH          start PATH instead of EXE from now on
 //   scan:EXE>OUT      run a console program, its standard output into the file OUT
 //   pause:FILE        print "paused" and wait until FILE exists (for a screenshot)
+//   tool-window:NAME  wait until the window's process has started a program NAME (itself
+//                     or through a child) and a program it started shows a window
+//   end-tools         terminate every process the window's process started, and theirs,
+//                     by process id, and wait until each has ended
+//   tools             print how many processes started by the window's process still run
+//   syserror:N        print the system's description of error N
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -158,6 +168,11 @@ HWND MainWindow() {
   return found;
 }
 
+DWORD WindowProcessId() {
+  if (g_processes.empty()) Fail("nothing launched");
+  return g_processes[g_windowProcess].dwProcessId;
+}
+
 HWND RequireMain() {
   HWND w = MainWindow();
   if (!w) Fail("the main window is not there");
@@ -191,6 +206,66 @@ BoxSearch Boxes(DWORD pid) {
   BoxSearch search{pid, nullptr, 0};
   EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
   return search;
+}
+
+struct ProcessEntry {
+  DWORD pid;
+  DWORD parent;
+  std::wstring exe;  // "regedit.exe"
+};
+
+std::vector<ProcessEntry> Processes() {
+  std::vector<ProcessEntry> out;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return out;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    out.push_back({entry.th32ProcessID, entry.th32ParentProcessID, entry.szExeFile});
+  }
+  CloseHandle(snapshot);
+  return out;
+}
+
+// The processes `root` started and those they started, parents first.
+std::vector<ProcessEntry> Descendants(DWORD root) {
+  const std::vector<ProcessEntry> all = Processes();
+  std::vector<ProcessEntry> found;
+  std::vector<DWORD> parents = {root};
+  for (std::size_t i = 0; i < parents.size(); ++i) {
+    for (const ProcessEntry& p : all) {
+      const bool known = std::find(parents.begin(), parents.end(), p.pid) != parents.end();
+      if (p.parent == parents[i] && !known) {
+        found.push_back(p);
+        parents.push_back(p.pid);
+      }
+    }
+  }
+  return found;
+}
+
+struct WindowOwnerSearch {
+  std::vector<DWORD> pids;
+  DWORD owner;
+};
+
+BOOL CALLBACK FindOwnedWindow(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<WindowOwnerSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (IsWindowVisible(hwnd) && std::find(search->pids.begin(), search->pids.end(), pid) != search->pids.end()) {
+    search->owner = pid;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The process of a visible top-level window that one of `processes` owns; 0 for none.
+DWORD WindowOwner(const std::vector<ProcessEntry>& processes) {
+  WindowOwnerSearch search{{}, 0};
+  for (const ProcessEntry& p : processes) search.pids.push_back(p.pid);
+  EnumWindows(FindOwnedWindow, reinterpret_cast<LPARAM>(&search));
+  return search.owner;
 }
 
 void Launch(const std::string& args) {
@@ -303,10 +378,13 @@ void Step(const std::string& step) {
     for (int i = 0; i < 4; ++i) SendMessageW(GetDlgItem(main, runvane::kIdList0 + i), LB_RESETCONTENT, 0, 0);
     Say("marked");
   } else if (verb == "command") {
-    const int id = arg == "rescan"    ? runvane::kCmdRescan
-                   : arg == "exit"    ? runvane::kCmdExit
-                   : arg == "restart" ? runvane::kCmdPowerRestart
-                                      : std::stoi(arg);
+    const int id = arg == "rescan"               ? runvane::kCmdRescan
+                   : arg == "exit"               ? runvane::kCmdExit
+                   : arg == "restart"            ? runvane::kCmdPowerRestart
+                   : arg.rfind("tools:", 0) == 0 ? CommandId(runvane::MenuGroup::Tools, std::stoi(arg.substr(6)))
+                   : arg.rfind("cpanel:", 0) == 0
+                       ? CommandId(runvane::MenuGroup::ControlPanel, std::stoi(arg.substr(7)))
+                       : std::stoi(arg);
     PostMessageW(RequireMain(), WM_COMMAND, static_cast<WPARAM>(id), 0);
     Say("posted command " + arg);
   } else if (verb == "wait-ready") {
@@ -382,6 +460,48 @@ void Step(const std::string& step) {
       Fail("nobody resumed");
     }
     Say("resumed");
+  } else if (verb == "tool-window") {
+    const DWORD app = WindowProcessId();
+    const std::wstring name = Wide(arg);
+    std::wstring owner;
+    if (!WaitFor([&] {
+          const std::vector<ProcessEntry> started = Descendants(app);
+          const bool running = std::any_of(started.begin(), started.end(), [&](const ProcessEntry& p) {
+            return lstrcmpiW(p.exe.c_str(), name.c_str()) == 0;
+          });
+          const DWORD pid = running ? WindowOwner(started) : 0;
+          for (const ProcessEntry& p : started) {
+            if (p.pid == pid) owner = p.exe;
+          }
+          return pid != 0;
+        })) {
+      Fail("no window of a started " + arg);
+    }
+    Say("tool window: " + arg);
+    Say("window of: " + Utf8(owner));
+  } else if (verb == "end-tools") {
+    std::string names;
+    for (const ProcessEntry& p : Descendants(WindowProcessId())) {
+      HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.pid);
+      if (!process) continue;  // it ended meanwhile
+      TerminateProcess(process, 1);
+      const bool ended = WaitForSingleObject(process, static_cast<DWORD>(g_timeoutSeconds) * 1000) == WAIT_OBJECT_0;
+      CloseHandle(process);
+      if (!ended) Fail("process " + std::to_string(p.pid) + " still runs");
+      names += " " + Utf8(p.exe);
+    }
+    Say("ended tools:" + names);
+  } else if (verb == "tools") {
+    Say("tool processes: " + std::to_string(Descendants(WindowProcessId()).size()));
+  } else if (verb == "syserror") {
+    wchar_t text[512] = {};
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   static_cast<DWORD>(std::stoul(arg)), 0, text, 512, nullptr);
+    std::wstring description = text;
+    while (!description.empty() && (description.back() == L'\n' || description.back() == L'\r')) {
+      description.pop_back();
+    }
+    Say("syserror " + arg + ": " + Utf8(description));
   } else {
     Fail("unknown step " + step);
   }
