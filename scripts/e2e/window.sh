@@ -27,15 +27,16 @@ shot=${2:-}
 if [ -z "${RUNVANE_E2E_INSIDE:-}" ]; then
   # Wine's windows need a display: a private X server for this run.
   export RUNVANE_E2E_INSIDE=1
-  exec timeout --kill-after=30 1500 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
+  exec timeout --kill-after=30 2700 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
 fi
 
 source "$repo/scripts/wine/env.sh"
 cd "$repo"
 build=build/win32
-for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" build/host/runvane-scan; do
+for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe"; do
   [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32"
 done
+[ -x build/host/runvane-scan ] || wine_die "build/host/runvane-scan is missing: scripts/build.sh host"
 
 case $case in
   win64) kind=win64 sample=samples/win10-x64 ;;
@@ -66,7 +67,14 @@ cp "$work/runvane.exe" "$work/runvane-nt4.exe"
 zwork=$(wine_zpath "$work")
 
 start=$SECONDS
-scripts/wine/load-sample.sh "$kind" "$sample" >/dev/null
+# A load hung on an emulated Wine service times out and gets one more try;
+# the logs of each try stay in out/logs/window.CASE.load.tryN.*.
+load_status=0
+wine_try "window.$case.load" 2 scripts/wine/load-sample.sh "$kind" "$sample" || load_status=$?
+if [ "$load_status" -ne 0 ]; then
+  cat "${WINE_TRY_LOG%.log}.err" >&2
+  wine_die "loading $sample failed (status $load_status)"
+fi
 build/host/runvane-scan --machine "$sample" >"$work/expected.txt"
 [ "$kind" = win32 ] && desktop_off
 echo "prefix ready after $((SECONDS - start)) s"
@@ -91,17 +99,35 @@ else
           "appversion:runvane-nt4.exe=nt40" "exe:$zwork\\runvane-nt4.exe" launch box:last click:OK wait-exit:last)
 fi
 
-# The driver's output goes to a file: Wine's services inherit the handles
-# of the first program of a session and would hold a pipe open.
-out=$work/driver.out
-wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" </dev/null >"$out" 2>"$work/driver.err" &
-driver=$!
-until grep -q -e '^paused' -e '^FAIL' -e '^done' "$out" 2>/dev/null || ! kill -0 $driver 2>/dev/null; do sleep 0.5; done
-if grep -q '^paused' "$out"; then
-  [ -n "$shot" ] && import -window root "$shot" && echo "screenshot: $shot"
-  touch "$work/shot.go"
-fi
-wait $driver || true
+# One run of the driver, its output into this try's log (wine_try's: a
+# file, as Wine's services inherit the handles of the first program of a
+# session and would hold a pipe open). The driver bounds each of its waits;
+# a session that hangs as a whole (an emulated Wine service) is ended after
+# 900 s, and that run, status 124, is tried once more from a fresh session.
+# The driver's own failures are the checks' to judge, never a reason to run
+# it again.
+run_driver() {
+  local log=$WINE_TRY_LOG driver status=0
+  rm -f "$work/shot.go"
+  # A new try starts from a session without the hung one's processes.
+  [[ "$log" == *.try1.log ]] || wine_stop "$kind"
+  wine_in "$kind" timeout 900 "$WINE32_LOADER" "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" \
+    </dev/null &
+  driver=$!
+  until grep -q -e '^paused' -e '^FAIL' -e '^done' "$log" 2>/dev/null || ! kill -0 $driver 2>/dev/null; do sleep 0.5; done
+  if grep -q '^paused' "$log"; then
+    [ -n "$shot" ] && import -window root "$shot" && echo "screenshot: $shot" >&2
+    touch "$work/shot.go"
+  fi
+  wait $driver || status=$?
+  # A confirmed restart ends the session, the driver with it: not a time-out.
+  [ "$status" -eq 124 ] && return 124
+  return 0
+}
+driver_status=0
+wine_try "window.$case.driver" 2 run_driver || driver_status=$?
+out=$WINE_TRY_LOG
+[ "$driver_status" -eq 0 ] || echo "the driver timed out in every try (status $driver_status)" >&2
 echo "driver ran $((SECONDS - start)) s in all"
 
 passed=0
@@ -162,7 +188,7 @@ fi
 if ((failed)); then
   echo "--- driver output" >&2
   cat "$out" >&2
-  tail -20 "$work/driver.err" >&2
+  tail -20 "${out%.log}.err" >&2
 fi
 echo "$passed passed, $failed failed"
 ((failed == 0))
