@@ -27,6 +27,10 @@ bool IsSupportedWindowsVersion(const std::string& versionText) {
   return platform::LeadingVersionNumber(versionText) >= 5;
 }
 
+desktop::MessageBoxSpec UnsupportedVersionBox() {
+  return {"Runvane", kUnsupportedVersionText, desktop::MessageIcon::Exclamation, desktop::MessageButtons::Ok, false};
+}
+
 std::string DisplayPropertiesCaption(const StartupCaps& caps) {
   return caps.Win10OrLater ? "Display Properties*" : "Display Properties";
 }

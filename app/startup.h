@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "commands/startup_caps.h"
+#include "desktop/desktop.h"
 
 namespace runvane {
 
@@ -19,6 +20,9 @@ bool IsSupportedWindowsVersion(const std::string& versionText);
 
 inline constexpr const char* kUnsupportedVersionText =
     "Unsupported Windows Version (Requires Windows 2000 or newer to run this application!)";
+// The box that tells so before the program ends: kUnsupportedVersionText
+// under the title "Runvane", an exclamation mark and OK.
+desktop::MessageBoxSpec UnsupportedVersionBox();
 
 // The Control Panel items that Main captions: index 4 and index 16. The
 // asterisk marks the Windows versions where the classic applet moved.

@@ -51,10 +51,12 @@ class SnapshotMachine final : public Machine {
   int CompareText(std::string_view a, std::string_view b) const override;
   SessionFacts Session() const override { return session_; }
 
- private:
-  // The real on-disk path that a 32-bit process reaches through `path`.
+  // The real on-disk path that a 32-bit process reaches through `path`:
+  // under WOW64 "C:\Windows\System32\d3d12.dll" gives
+  // "C:\Windows\SysWOW64\d3d12.dll".
   std::string RealPath(std::string_view path) const;
 
+ private:
   RegistryStore registry_;
   bool wow64_ = false;
   std::optional<OsVersionInfo> version_ = OsVersionInfo{10, 0, 19045};

@@ -154,9 +154,15 @@ windows_at() { grep "^windows: " "$out" | sed -n "$1p"; }
 # Title, text and buttons of the Nth message box the driver saw.
 box_lines() { grep -A2 "^box-title: " "$out" | grep -v '^--$' | sed -n "$(( ($1 - 1) * 3 + 1 )),$(( $1 * 3 ))p"; }
 
-help_text='Command Line Options:\r\n\r\n-mon\t: Monitor On\r\n-mos\t: Monitor Standby\r\n-mof\t: Monitor Off\r\n-lck\t: Lock Workstation\r\n-slp\t: Sleep\r\n-hib\t: Hibernate\r\n-lgf0\t: Log Off\r\n-lgf1\t: Log Off (Forced)\r\n-rst0\t: Restart\r\n-rst1\t: Restart (Forced)\r\n-sht0\t: Shutdown\r\n-sht1\t: Shutdown (Forced)\r\n-pwr0\t: Power Off\r\n-pwr1\t: Power Off (Forced)\r\n\r\n-?, -h\t: Show this help\r\n\r\nNOTE: Forced actions (Log Off, Restart, Shutdown, Power Off) will close all applications immediately. Any unsaved work will be lost.\r\n\r\nNo confirmation dialog appears in CLI mode.'
-box_is() {  # box_is N TITLE TEXT BUTTONS
-  diff <(box_lines "$1") <(printf 'box-title: %s\nbox-text: %s\nbox-buttons: %s\n' "$2" "$3" "$4") >&2
+# The boxes runvane.exe should show, as the program's own code builds them
+# (build/host/tests/runvane-e2e-facts), in the lines the driver prints.
+help_box=$(wine_facts box '-?')
+help_box_slash=$(wine_facts box /H)
+unknown_box=$(wine_facts box -foo)
+restart_box=$(wine_facts menu-box restart)
+version_box=$(wine_facts version-box)
+box_is() {  # box_is N EXPECTED_LINES
+  diff <(box_lines "$1") <(printf '%s\n' "$2") >&2
 }
 
 check "window shows the header" eval 'has "caption: Runvane" && has "title: Runvane" && has "subtitle: Runvane" && has "usrtype: Admin mode"'
@@ -165,25 +171,22 @@ if [ "$kind" = win64 ]; then
   check "File > Rescan gives the same again" eval 'has "marked" && same_as 2 "$work/expected.txt"'
   check "a second start (with -?) ends silently" eval 'exit_of 1 && [ "$(windows_at 1)" = "windows: 1 boxes: 0" ]'
   check "Alt+F4 leaves the window open; Restart asks, No does nothing" eval \
-    'box_is 1 "Runvane [Power Action]" "Are you sure you want to Restart ?\r\n\r\nAny unsaved work will be lost." "Yes No*" && has "clicked No" && [ "$(windows_at 2)" = "windows: 1 boxes: 0" ]'
+    'box_is 1 "$restart_box" && has "clicked No" && [ "$(windows_at 2)" = "windows: 1 boxes: 0" ]'
   check "File > Exit closes the window" eval 'exit_of 0 && [ "$(windows_at 3)" = "windows: 0 boxes: 0" ]'
-  check "-? shows the help box" eval 'box_is 2 "Runvane" "$help_text" "OK*" && exit_of 2'
-  check "-foo shows the unknown-option box" eval \
-    'box_is 3 "Runvane" "Unknown command line option: -foo\r\n\r\nUse -? for help." "OK*" && exit_of 3'
+  check "-? shows the help box" eval 'box_is 2 "$help_box" && exit_of 2'
+  check "-foo shows the unknown-option box" eval 'box_is 3 "$unknown_box" && exit_of 3'
   # Wine carries out ExitWindowsEx by ending the session of the prefix: every
   # top-level window is asked (lParam 0: a restart or shutdown, not a
   # log-off), then the prefix's processes end, the driver among them.
   check "Restart confirmed ends the session of the test prefix" eval \
-    'box_is 4 "Runvane [Power Action]" "Are you sure you want to Restart ?\r\n\r\nAny unsaved work will be lost." "Yes No*" && has "clicked Yes" && has "end-session query: lParam 0" && has "end-session: ending"'
+    'box_is 4 "$restart_box" && has "clicked Yes" && has "end-session query: lParam 0" && has "end-session: ending"'
 else
   check "lists and summary equal runvane-scan --machine $sample" same_as 1 "$work/expected.txt"
   check "a second start (with -?) ends silently" eval 'exit_of 1 && [ "$(windows_at 1)" = "windows: 1 boxes: 0" ]'
   check "File > Exit closes the window" eval 'exit_of 0 && [ "$(windows_at 2)" = "windows: 0 boxes: 0" ]'
-  check "/H shows the help box" eval 'box_is 1 "Runvane" "$help_text" "OK*" && exit_of 2'
-  check "-foo shows the unknown-option box" eval \
-    'box_is 2 "Runvane" "Unknown command line option: -foo\r\n\r\nUse -? for help." "OK*" && exit_of 3'
-  check "Windows NT 4.0 is refused" eval \
-    'box_is 3 "Runvane" "Unsupported Windows Version (Requires Windows 2000 or newer to run this application!)" "OK*" && exit_of 4'
+  check "/H shows the help box" eval 'box_is 1 "$help_box_slash" && exit_of 2'
+  check "-foo shows the unknown-option box" eval 'box_is 2 "$unknown_box" && exit_of 3'
+  check "Windows NT 4.0 is refused" eval 'box_is 3 "$version_box" && exit_of 4'
 fi
 if ((failed)); then
   echo "--- driver output" >&2

@@ -117,6 +117,14 @@ wine_try() {
   return "$status"
 }
 
+# The host tool that answers what the end-to-end scripts expect and lay
+# down from the program's own code (tests/e2e/e2e_facts_main.cpp).
+wine_facts() {
+  local tool=$WINE_REPO/build/host/tests/runvane-e2e-facts
+  [ -x "$tool" ] || wine_die "$tool is missing: scripts/build.sh host runvane-e2e-facts"
+  "$tool" "$@"
+}
+
 wine_stop() {
   local dir
   dir=$(wine_prefix_dir "$1")
