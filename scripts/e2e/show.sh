@@ -23,6 +23,8 @@ cd "$repo"
 exe=build/win32/app/runvane.exe
 driver=build/win32/tests/e2e/runvane-driver.exe
 [ -f "$exe" ] && [ -f "$driver" ] || wine_die "build/win32 is not built: scripts/build.sh win32"
+# Loading a sample asks the host tool which files a scan probes.
+[ -x build/host/tests/runvane-e2e-facts ] || wine_die "build/host is not built: scripts/build.sh host runvane-e2e-facts"
 
 kind=$(scripts/wine/pick-kind.sh "$sample")
 echo "Loading $sample into the $kind Wine prefix..." >&2
