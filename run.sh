@@ -8,4 +8,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 bash scripts/build.sh win32 >/dev/null
+# The host tool that tells which files a scan of the sample probes.
+bash scripts/build.sh host runvane-e2e-facts >/dev/null
 exec scripts/e2e/show.sh "${1:-samples/win10-x64}"

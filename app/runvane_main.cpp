@@ -42,8 +42,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
   // 2. Windows 2000 or newer.
   if (!IsSupportedWindowsVersion(platform::GetOsVersionString(*machine))) {
-    desktop.ShowMessage(
-        {"Runvane", kUnsupportedVersionText, desktop::MessageIcon::Exclamation, desktop::MessageButtons::Ok, false});
+    desktop.ShowMessage(UnsupportedVersionBox());
     return 0;
   }
 

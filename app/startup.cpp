@@ -27,4 +27,8 @@ bool IsSupportedWindowsVersion(const std::string& versionText) {
   return platform::LeadingVersionNumber(versionText) >= 5;
 }
 
+desktop::MessageBoxSpec UnsupportedVersionBox() {
+  return {"Runvane", kUnsupportedVersionText, desktop::MessageIcon::Exclamation, desktop::MessageButtons::Ok, false};
+}
+
 }  // namespace runvane

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/desktop.h"
+
 namespace runvane {
 
 // The command line without the program's own path (quoted or not), blanks at
@@ -18,6 +20,9 @@ bool IsSupportedWindowsVersion(const std::string& versionText);
 
 inline constexpr const char* kUnsupportedVersionText =
     "Unsupported Windows Version (Requires Windows 2000 or newer to run this application!)";
+// The box that tells so before the program ends: kUnsupportedVersionText
+// under the title "Runvane", an exclamation mark and OK.
+desktop::MessageBoxSpec UnsupportedVersionBox();
 
 // The Power menu items whose enabling Main sets.
 inline constexpr int kPowerSleepIndex = 5;

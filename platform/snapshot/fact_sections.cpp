@@ -24,12 +24,20 @@ std::optional<bool> ReadFlag(const IniLine& line, FactError& error) {
   return std::nullopt;
 }
 
+// The text of an environment variable; an empty one is as good as unset,
+// as GetEnvironmentVariableW answers 0 for both.
+std::optional<std::string> ReadVariable(const IniSection& section, std::string_view key) {
+  const IniLine* line = section.Find(key);
+  if (line == nullptr || line->value.empty()) return std::nullopt;
+  return line->value;
+}
+
 FactError ReadSession(const IniSection& section, SnapshotMachine& machine) {
   SessionFacts facts;
   FactError error;
   if (const IniLine* line = section.Find("admin")) facts.isUserAnAdmin = ReadFlag(*line, error);
-  if (const IniLine* line = section.Find("computer_name")) facts.computerName = line->value;
-  if (const IniLine* line = section.Find("user_name")) facts.userName = line->value;
+  facts.computerName = ReadVariable(section, "computer_name");
+  facts.userName = ReadVariable(section, "user_name");
   machine.SetSession(facts);
   return error;
 }

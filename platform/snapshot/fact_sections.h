@@ -3,7 +3,7 @@
 //
 //   [session]
 //   admin = 1                    ; IsUserAnAdmin: 1, 0, or absent (call failed)
-//   computer_name = DESKTOP-4F2K9QP
+//   computer_name = DESKTOP-4F2K9QP  ; %COMPUTERNAME%; absent or empty: unset
 //   user_name = Dana
 //
 // Keys a reader does not know are ignored, so a newer description still

@@ -35,7 +35,9 @@ void SnapshotMachine::SetShellFolder(ShellFolder folder, std::string path) {
   (folder == ShellFolder::Desktop ? desktopDir_ : systemDir_) = std::move(path);
 }
 
-void SnapshotMachine::AddFile(std::string_view realPath) { files_.insert(NormalisePath(realPath)); }
+void SnapshotMachine::AddFile(std::string_view realPath, std::uint64_t length) {
+  files_[NormalisePath(realPath)] = length;
+}
 
 std::optional<RegValue> SnapshotMachine::QueryValue(RegRoot root, std::string_view path, std::string_view name) const {
   return registry_.Value(root, path, name);
@@ -73,12 +75,14 @@ std::string SnapshotMachine::RealPath(std::string_view path) const {
 }
 
 std::optional<std::uint64_t> SnapshotMachine::FileLength(std::string_view path) const {
-  // The description records which files exist, not their contents.
-  if (IsFile(path)) return 0;
-  return std::nullopt;
+  // "C:\Windows\notepad.exe\" names a folder, and no file answers to it.
+  if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return std::nullopt;
+  const auto it = files_.find(RealPath(path));
+  if (it == files_.end()) return std::nullopt;
+  return it->second;
 }
 
-bool SnapshotMachine::IsFile(std::string_view path) const { return files_.count(RealPath(path)) > 0; }
+bool SnapshotMachine::IsFile(std::string_view path) const { return FileLength(path).has_value(); }
 
 int SnapshotMachine::CompareText(std::string_view a, std::string_view b) const { return CompareLikeWindows(a, b); }
 

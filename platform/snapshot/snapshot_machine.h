@@ -17,7 +17,7 @@
 // case-insensitively. Tests build one with the setters instead.
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -34,8 +34,9 @@ class SnapshotMachine final : public Machine {
   void SetOsVersion(std::optional<OsVersionInfo> version) { version_ = version; }
   void SetWindowsDirectory(std::string dir) { windowsDir_ = std::move(dir); }
   void SetShellFolder(ShellFolder folder, std::string path);
-  // A file at its real on-disk path, e.g. "C:\Windows\SysWOW64\msvcr71.dll".
-  void AddFile(std::string_view realPath);
+  // A file at its real on-disk path, e.g. "C:\Windows\SysWOW64\msvcr71.dll",
+  // with its length in bytes (machine.ini lists files without contents: 0).
+  void AddFile(std::string_view realPath, std::uint64_t length = 0);
   void SetSession(SessionFacts facts) { session_ = std::move(facts); }
 
   std::optional<RegValue> QueryValue(RegRoot root, std::string_view path, std::string_view name) const override;
@@ -50,17 +51,19 @@ class SnapshotMachine final : public Machine {
   int CompareText(std::string_view a, std::string_view b) const override;
   SessionFacts Session() const override { return session_; }
 
- private:
-  // The real on-disk path that a 32-bit process reaches through `path`.
+  // The real on-disk path that a 32-bit process reaches through `path`:
+  // under WOW64 "C:\Windows\System32\d3d12.dll" gives
+  // "C:\Windows\SysWOW64\d3d12.dll".
   std::string RealPath(std::string_view path) const;
 
+ private:
   RegistryStore registry_;
   bool wow64_ = false;
   std::optional<OsVersionInfo> version_ = OsVersionInfo{10, 0, 19045};
   std::string windowsDir_ = "C:\\Windows";
   std::optional<std::string> desktopDir_;
   std::optional<std::string> systemDir_;
-  std::set<std::string, NoCaseLess> files_;
+  std::map<std::string, std::uint64_t, NoCaseLess> files_;  // real path -> length
   SessionFacts session_;
 };
 

@@ -23,10 +23,16 @@ cd "$repo"
 exe=build/win32/app/runvane.exe
 driver=build/win32/tests/e2e/runvane-driver.exe
 [ -f "$exe" ] && [ -f "$driver" ] || wine_die "build/win32 is not built: scripts/build.sh win32"
+# Loading a sample asks the host tool which files a scan probes.
+[ -x build/host/tests/runvane-e2e-facts ] || wine_die "build/host is not built: scripts/build.sh host runvane-e2e-facts"
 
 kind=$(scripts/wine/pick-kind.sh "$sample")
 echo "Loading $sample into the $kind Wine prefix..." >&2
-scripts/wine/load-sample.sh "$kind" "$sample" >/dev/null
+# A load hung on an emulated Wine service times out and gets one more try.
+if ! wine_try "show.load" 2 scripts/wine/load-sample.sh "$kind" "$sample"; then
+  cat "${WINE_TRY_LOG%.log}.err" >&2
+  wine_die "loading $sample failed"
+fi
 trap 'wine_stop "$kind"' EXIT
 
 if [ -z "${RUNVANE_SHOW_INSIDE:-}" ]; then

@@ -33,15 +33,16 @@ shot=${2:-}
 if [ -z "${RUNVANE_E2E_INSIDE:-}" ]; then
   # Wine's windows need a display: a private X server for this run.
   export RUNVANE_E2E_INSIDE=1
-  exec timeout --kill-after=30 1500 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
+  exec timeout --kill-after=30 2700 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
 fi
 
 source "$repo/scripts/wine/env.sh"
 cd "$repo"
 build=build/win32
-for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" build/host/runvane-scan; do
+for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe"; do
   [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32"
 done
+[ -x build/host/runvane-scan ] || wine_die "build/host/runvane-scan is missing: scripts/build.sh host"
 
 case $case in
   win64) kind=win64 sample=samples/win10-x64 ;;
@@ -72,7 +73,14 @@ cp "$work/runvane.exe" "$work/runvane-nt4.exe"
 zwork=$(wine_zpath "$work")
 
 start=$SECONDS
-scripts/wine/load-sample.sh "$kind" "$sample" >/dev/null
+# A load hung on an emulated Wine service times out and gets one more try;
+# the logs of each try stay in out/logs/window.CASE.load.tryN.*.
+load_status=0
+wine_try "window.$case.load" 2 scripts/wine/load-sample.sh "$kind" "$sample" || load_status=$?
+if [ "$load_status" -ne 0 ]; then
+  cat "${WINE_TRY_LOG%.log}.err" >&2
+  wine_die "loading $sample failed (status $load_status)"
+fi
 build/host/runvane-scan --machine "$sample" >"$work/expected.txt"
 [ "$kind" = win32 ] && desktop_off
 echo "prefix ready after $((SECONDS - start)) s"
@@ -97,17 +105,35 @@ else
           "appversion:runvane-nt4.exe=nt40" "exe:$zwork\\runvane-nt4.exe" launch box:last click:OK wait-exit:last)
 fi
 
-# The driver's output goes to a file: Wine's services inherit the handles
-# of the first program of a session and would hold a pipe open.
-out=$work/driver.out
-wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" </dev/null >"$out" 2>"$work/driver.err" &
-driver=$!
-until grep -q -e '^paused' -e '^FAIL' -e '^done' "$out" 2>/dev/null || ! kill -0 $driver 2>/dev/null; do sleep 0.5; done
-if grep -q '^paused' "$out"; then
-  [ -n "$shot" ] && import -window root "$shot" && echo "screenshot: $shot"
-  touch "$work/shot.go"
-fi
-wait $driver || true
+# One run of the driver, its output into this try's log (wine_try's: a
+# file, as Wine's services inherit the handles of the first program of a
+# session and would hold a pipe open). The driver bounds each of its waits;
+# a session that hangs as a whole (an emulated Wine service) is ended after
+# 900 s, and that run, status 124, is tried once more from a fresh session.
+# The driver's own failures are the checks' to judge, never a reason to run
+# it again.
+run_driver() {
+  local log=$WINE_TRY_LOG driver status=0
+  rm -f "$work/shot.go"
+  # A new try starts from a session without the hung one's processes.
+  [[ "$log" == *.try1.log ]] || wine_stop "$kind"
+  wine_in "$kind" timeout 900 "$WINE32_LOADER" "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" \
+    </dev/null &
+  driver=$!
+  until grep -q -e '^paused' -e '^FAIL' -e '^done' "$log" 2>/dev/null || ! kill -0 $driver 2>/dev/null; do sleep 0.5; done
+  if grep -q '^paused' "$log"; then
+    [ -n "$shot" ] && import -window root "$shot" && echo "screenshot: $shot" >&2
+    touch "$work/shot.go"
+  fi
+  wait $driver || status=$?
+  # A confirmed restart ends the session, the driver with it: not a time-out.
+  [ "$status" -eq 124 ] && return 124
+  return 0
+}
+driver_status=0
+wine_try "window.$case.driver" 2 run_driver || driver_status=$?
+out=$WINE_TRY_LOG
+[ "$driver_status" -eq 0 ] || echo "the driver timed out in every try (status $driver_status)" >&2
 echo "driver ran $((SECONDS - start)) s in all"
 
 passed=0
@@ -134,9 +160,15 @@ windows_at() { grep "^windows: " "$out" | sed -n "$1p"; }
 # Title, text and buttons of the Nth message box the driver saw.
 box_lines() { grep -A2 "^box-title: " "$out" | grep -v '^--$' | sed -n "$(( ($1 - 1) * 3 + 1 )),$(( $1 * 3 ))p"; }
 
-help_text='Command Line Options:\r\n\r\n-mon\t: Monitor On\r\n-mos\t: Monitor Standby\r\n-mof\t: Monitor Off\r\n-lck\t: Lock Workstation\r\n-slp\t: Sleep\r\n-hib\t: Hibernate\r\n-lgf0\t: Log Off\r\n-lgf1\t: Log Off (Forced)\r\n-rst0\t: Restart\r\n-rst1\t: Restart (Forced)\r\n-sht0\t: Shutdown\r\n-sht1\t: Shutdown (Forced)\r\n-pwr0\t: Power Off\r\n-pwr1\t: Power Off (Forced)\r\n\r\n-?, -h\t: Show this help\r\n\r\nNOTE: Forced actions (Log Off, Restart, Shutdown, Power Off) will close all applications immediately. Any unsaved work will be lost.\r\n\r\nNo confirmation dialog appears in CLI mode.'
-box_is() {  # box_is N TITLE TEXT BUTTONS
-  diff <(box_lines "$1") <(printf 'box-title: %s\nbox-text: %s\nbox-buttons: %s\n' "$2" "$3" "$4") >&2
+# The boxes runvane.exe should show, as the program's own code builds them
+# (build/host/tests/runvane-e2e-facts), in the lines the driver prints.
+help_box=$(wine_facts box '-?')
+help_box_slash=$(wine_facts box /H)
+unknown_box=$(wine_facts box -foo)
+restart_box=$(wine_facts menu-box restart)
+version_box=$(wine_facts version-box)
+box_is() {  # box_is N EXPECTED_LINES
+  diff <(box_lines "$1") <(printf '%s\n' "$2") >&2
 }
 
 check "window shows the header" eval 'has "caption: Runvane" && has "title: Runvane" && has "subtitle: Runvane" && has "usrtype: Admin mode"'
@@ -145,25 +177,22 @@ if [ "$kind" = win64 ]; then
   check "File > Rescan gives the same again" eval 'has "marked" && same_as 2 "$work/expected.txt"'
   check "a second start (with -?) ends silently" eval 'exit_of 1 && [ "$(windows_at 1)" = "windows: 1 boxes: 0" ]'
   check "Alt+F4 leaves the window open; Restart asks, No does nothing" eval \
-    'box_is 1 "Runvane [Power Action]" "Are you sure you want to Restart ?\r\n\r\nAny unsaved work will be lost." "Yes No*" && has "clicked No" && [ "$(windows_at 2)" = "windows: 1 boxes: 0" ]'
+    'box_is 1 "$restart_box" && has "clicked No" && [ "$(windows_at 2)" = "windows: 1 boxes: 0" ]'
   check "File > Exit closes the window" eval 'exit_of 0 && [ "$(windows_at 3)" = "windows: 0 boxes: 0" ]'
-  check "-? shows the help box" eval 'box_is 2 "Runvane" "$help_text" "OK*" && exit_of 2'
-  check "-foo shows the unknown-option box" eval \
-    'box_is 3 "Runvane" "Unknown command line option: -foo\r\n\r\nUse -? for help." "OK*" && exit_of 3'
+  check "-? shows the help box" eval 'box_is 2 "$help_box" && exit_of 2'
+  check "-foo shows the unknown-option box" eval 'box_is 3 "$unknown_box" && exit_of 3'
   # Wine carries out ExitWindowsEx by ending the session of the prefix: every
   # top-level window is asked (lParam 0: a restart or shutdown, not a
   # log-off), then the prefix's processes end, the driver among them.
   check "Restart confirmed ends the session of the test prefix" eval \
-    'box_is 4 "Runvane [Power Action]" "Are you sure you want to Restart ?\r\n\r\nAny unsaved work will be lost." "Yes No*" && has "clicked Yes" && has "end-session query: lParam 0" && has "end-session: ending"'
+    'box_is 4 "$restart_box" && has "clicked Yes" && has "end-session query: lParam 0" && has "end-session: ending"'
 else
   check "lists and summary equal runvane-scan --machine $sample" same_as 1 "$work/expected.txt"
   check "a second start (with -?) ends silently" eval 'exit_of 1 && [ "$(windows_at 1)" = "windows: 1 boxes: 0" ]'
   check "File > Exit closes the window" eval 'exit_of 0 && [ "$(windows_at 2)" = "windows: 0 boxes: 0" ]'
-  check "/H shows the help box" eval 'box_is 1 "Runvane" "$help_text" "OK*" && exit_of 2'
-  check "-foo shows the unknown-option box" eval \
-    'box_is 2 "Runvane" "Unknown command line option: -foo\r\n\r\nUse -? for help." "OK*" && exit_of 3'
-  check "Windows NT 4.0 is refused" eval \
-    'box_is 3 "Runvane" "Unsupported Windows Version (Requires Windows 2000 or newer to run this application!)" "OK*" && exit_of 4'
+  check "/H shows the help box" eval 'box_is 1 "$help_box_slash" && exit_of 2'
+  check "-foo shows the unknown-option box" eval 'box_is 2 "$unknown_box" && exit_of 3'
+  check "Windows NT 4.0 is refused" eval 'box_is 3 "$version_box" && exit_of 4'
 fi
 
 # Tools and Control Panel, in a driver session of their own (the win64 steps
@@ -212,7 +241,8 @@ if ((failed)); then
   echo "--- driver output" >&2
   cat "$out" >&2
   [ -f "$lout" ] && echo "--- driver output, launchers" >&2 && cat "$lout" >&2
-  tail -20 "$work/driver.err" >&2
+  [ -f "$work/driver.err" ] && tail -20 "$work/driver.err" >&2
+  tail -20 "${out%.log}.err" >&2
 fi
 echo "$passed passed, $failed failed"
 ((failed == 0))

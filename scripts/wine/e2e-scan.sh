@@ -8,7 +8,8 @@
 #
 # Needs build/win32 and build/host built. Prints PASS/FAIL per sample and
 # "N passed, N failed"; exits 1 when any failed. One prefix per kind serves
-# all samples of that kind: each load resets what the detectors read.
+# all samples of that kind: each load resets what the detectors read. Only a
+# step that timed out is tried again; the logs of every try stay in out/logs.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 here=$(dirname "$0")
@@ -36,22 +37,25 @@ for sample in "${samples[@]}"; do
   start=$SECONDS
   ok=1
   "$host_scan" --machine "$sample" >"$work/$name.host" || ok=0
-  # An emulated Wine service now and then hangs a load: one more try.
-  if ! "$here/load-sample.sh" "$kind" "$sample" >"$work/$name.load" 2>&1 &&
-    ! "$here/load-sample.sh" "$kind" "$sample" >"$work/$name.load" 2>&1; then
+  # An emulated Wine service now and then hangs a load or a scan's start-up:
+  # a step that timed out gets one more try, one that failed none. Every
+  # try's output stays in out/logs/e2e-scan.NAME.{load,scan}.tryN.log.
+  load_status=0
+  wine_try "e2e-scan.$name.load" 2 "$here/load-sample.sh" "$kind" "$sample" || load_status=$?
+  if [ "$load_status" -ne 0 ]; then
     ok=0
-    cat "$work/$name.load" >&2
+    cat "${WINE_TRY_LOG%.log}.err" >&2
   fi
-  # A scan takes seconds; a start-up hung on an emulated Wine service gets
-  # one more try.
-  scan_status=0
-  for try in 1 2; do
+  : >"$work/$name.wine"
+  : >"$work/$name.err"
+  if [ "$ok" = 1 ]; then
     scan_status=0
-    RUNVANE_WINE_TIMEOUT=180 "$here/run-exe.sh" "$kind" "$scan_exe" >"$work/$name.wine" 2>"$work/$name.err" ||
+    RUNVANE_WINE_TIMEOUT=180 wine_try "e2e-scan.$name.scan" 2 "$here/run-exe.sh" "$kind" "$scan_exe" ||
       scan_status=$?
-    [ "$scan_status" -eq 124 ] || break
-  done
-  [ "$scan_status" -eq 0 ] || ok=0
+    cp "$WINE_TRY_LOG" "$work/$name.wine"
+    cp "${WINE_TRY_LOG%.log}.err" "$work/$name.err"
+    [ "$scan_status" -eq 0 ] || ok=0
+  fi
   cmp -s "$work/$name.host" "$work/$name.wine" || ok=0
   if [ $ok = 1 ]; then
     passed=$((passed + 1))

@@ -80,14 +80,49 @@ wine_zpath() {
 # programs that leave Wine's services running for a while. An emulated
 # service that spins (a fault qemu cannot hand to Wine) would make this wait
 # forever: after SECONDS (default 120) the prefix's processes are ended
-# instead and the status is 1.
+# instead and the status is 124, as for any step that timed out.
 wine_wait() {
   local limit=${2:-120}
   if ! timeout "$limit" env WINEPREFIX="$(wine_prefix_dir "$1")" "$WINESERVER" -w; then
     echo "$(basename "$0"): Wine in the $1 prefix did not settle in $limit s; ending it" >&2
     wine_stop "$1"
-    return 1
+    return 124
   fi
+}
+
+# wine_try STEP TRIES COMMAND [ARGS...]: runs a step of the harness and runs
+# it again only when it timed out (status 124, from timeout), at most TRIES
+# times in all; a step that failed is never run again. Each try keeps its
+# own logs: standard output in out/logs/STEP.tryN.log, standard error in
+# out/logs/STEP.tryN.err (the logs of an earlier run of the step go first).
+# Sets WINE_TRY_LOG to the last try's output log and returns its status.
+# COMMAND may be a shell function.
+wine_try() {
+  local step=$1 tries=$2
+  shift 2
+  local logs=$WINE_REPO/out/logs try status=0
+  mkdir -p "$logs"
+  rm -f "$logs/$step".try*.log "$logs/$step".try*.err
+  for ((try = 1; try <= tries; try++)); do
+    WINE_TRY_LOG=$logs/$step.try$try.log
+    status=0
+    "$@" >"$WINE_TRY_LOG" 2>"$logs/$step.try$try.err" || status=$?
+    [ "$status" -eq 124 ] || break
+    if [ "$try" -lt "$tries" ]; then
+      echo "$(basename "$0"): $step timed out (try $try of $tries, logs out/logs/$step.try$try.*); trying again" >&2
+    else
+      echo "$(basename "$0"): $step timed out in all $tries tries (logs out/logs/$step.try*)" >&2
+    fi
+  done
+  return "$status"
+}
+
+# The host tool that answers what the end-to-end scripts expect and lay
+# down from the program's own code (tests/e2e/e2e_facts_main.cpp).
+wine_facts() {
+  local tool=$WINE_REPO/build/host/tests/runvane-e2e-facts
+  [ -x "$tool" ] || wine_die "$tool is missing: scripts/build.sh host runvane-e2e-facts"
+  "$tool" "$@"
 }
 
 wine_stop() {

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Makes a prefix's files match a sample machine's [files] list.
 
-usage: lay-files.py DRIVE_C MACHINE_INI KIND DLL...
+usage: lay-files.py DRIVE_C MACHINE_INI PROBED...
 
 Every file listed under [files] is created empty at its real path inside
 DRIVE_C (C:\\ is DRIVE_C; the sample's windows_dir stands for the prefix's
-C:\\windows). Then each DLL named on the command line is deleted from the
-system folders (system32, and syswow64 for KIND win64) unless the sample
-lists it there: Wine keeps placeholders of many DLLs that the machine being
-modelled does not have.
+C:\\windows). Then each PROBED path (a real path in the sample's terms, as
+`runvane-e2e-facts probed-files` prints the files a scan of the sample
+probes) that the sample does not list is deleted: Wine keeps placeholders
+of many DLLs that the machine being modelled does not have.
 """
 import os
 import sys
@@ -50,34 +50,40 @@ def resolve(drive_c, components, create_dirs):
     return here
 
 
+def prefix_components(path, windows, ini):
+    """C:\\WINNT\\system32\\x.dll with windows_dir C:\\WINNT -> windows, system32, x.dll."""
+    comps = parts(path)
+    if len(comps) < 2 or comps[0].lower() != "c:":
+        sys.exit("%s: only files on C: can be laid down: %s" % (ini, path))
+    if [c.lower() for c in comps[: len(windows)]] == windows:
+        return ["windows"] + comps[len(windows):]
+    return comps[1:]
+
+
 def main():
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    drive_c, ini, kind, dlls = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    drive_c, ini, probed = sys.argv[1], sys.argv[2], sys.argv[3:]
     windows_dir, files = parse_ini(ini)
     windows = [p.lower() for p in parts(windows_dir)]
     listed = set()
     for path in files:
-        comps = parts(path)
-        if len(comps) < 2 or comps[0].lower() != "c:":
-            sys.exit("%s: only files on C: can be laid down: %s" % (ini, path))
-        lowered = [c.lower() for c in comps]
-        if lowered[: len(windows)] == windows:
-            comps = ["windows"] + comps[len(windows):]
-        else:
-            comps = comps[1:]
+        comps = prefix_components(path, windows, ini)
         listed.add("\\".join(c.lower() for c in comps))
         target = resolve(drive_c, comps, create_dirs=True)
         if not os.path.isfile(target):
             open(target, "wb").close()
-    folders = ["system32"] + (["syswow64"] if kind == "win64" else [])
-    for folder in folders:
-        for dll in dlls:
-            if "windows\\%s\\%s" % (folder, dll.lower()) in listed:
-                continue
-            path = resolve(drive_c, ["windows", folder, dll], create_dirs=False)
-            if os.path.lexists(path):
-                os.remove(path)
+    for path in probed:
+        comps = prefix_components(path, windows, ini)
+        if "\\".join(c.lower() for c in comps) in listed:
+            continue
+        if comps[-1].lower() == "msvcrt.dll":
+            # Every program, Wine's own among them, needs it, as every real
+            # Windows has it.
+            sys.exit("%s: the sample must list %s under [files]" % (ini, path))
+        target = resolve(drive_c, comps, create_dirs=False)
+        if os.path.lexists(target):
+            os.remove(target)
 
 
 if __name__ == "__main__":

@@ -3,18 +3,22 @@
 #
 #   scripts/wine/load-sample.sh KIND samples/NAME
 #
-# KIND is win64 or win32 (see pick-kind.sh). Steps, in this order:
-#  1. delete every registry key the detectors read, in both roots and (in a
-#     64-bit prefix) both views, so nothing of an earlier sample or of Wine
-#     itself remains;
-#  2. import the sample's .reg files in name order, converted to UTF-16LE
-#     Version 5, with the prefix's own registry editor (wine64 in a 64-bit
-#     prefix: the 32-bit one would import into the 32-bit view), together
-#     with the sample's Windows version, all in one regedit run;
+# KIND is win64 or win32 (see pick-kind.sh). What to lay down comes from the
+# sample itself and from the program's own code, never from a list here:
+#  1. the registry keys the sample's .reg files describe (sample-keys.py:
+#     every key they name that lies below no other they name) are deleted,
+#     together with those the previous sample loaded into this prefix laid
+#     down (recorded in the prefix, runvane-sample-keys), so that nothing of
+#     an earlier sample or of Wine itself remains where the sample speaks;
+#  2. the sample's .reg files are imported in name order, converted to
+#     UTF-16LE Version 5, with the prefix's own registry editor (wine64 in a
+#     64-bit prefix: the 32-bit one would import into the 32-bit view),
+#     together with the sample's Windows version, all in one regedit run;
 #  3. after wineserver -w (Wine's prefix update could otherwise restore
-#     them), create the sample's [files] as empty files and delete from the
-#     system folders every probed DLL the sample does not list.
-# Creates the prefix first if needed.
+#     them), the sample's [files] are created as empty files, and every file
+#     a scan of the sample probes (runvane-e2e-facts probed-files, the
+#     detectors' own probes) that the sample does not list is deleted.
+# Creates the prefix first if needed. Needs build/host (runvane-e2e-facts).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 here=$(dirname "$0")
@@ -23,20 +27,15 @@ kind=${1:-}
 wine_check_kind "$kind"
 sample=${2:?usage: load-sample.sh KIND samples/NAME}
 [ -f "$sample/machine.ini" ] || wine_die "$sample has no machine.ini"
+lines() { [ -z "$1" ] || printf '%s\n' "$1"; }  # no line for no text
+probed_text=$(wine_facts probed-files "$sample")
+mapfile -t probed < <(lines "$probed_text")
+mapfile -t regs < <(find "$sample" -maxdepth 1 -iname '*.reg' | LC_ALL=C sort)
+keys_text=
+[ ${#regs[@]} -eq 0 ] || keys_text=$(python3 "$here/sample-keys.py" "${regs[@]}")
+mapfile -t keys < <(lines "$keys_text")
 dir=$("$here/make-prefix.sh" "$kind")
-
-# Registry keys the detectors read, below SOFTWARE of each root and view.
-detector_keys=(
-  'Microsoft\Windows\CurrentVersion\Uninstall'
-  'Microsoft\NET Framework Setup'
-  'dotnet'
-  'ODBC\ODBCINST.INI\ODBC Drivers'
-  'Microsoft\DirectX'
-  'Microsoft\XNA'
-)
-# DLLs the detectors probe in the system folders (never msvcrt.dll: every
-# program needs it, and every sample lists it).
-probed_dlls=(msvcr71 msvcp71 msvcr70 msvcp70 msvcp60 msvcp50 msvcrt40 msvcrt20 msvcrt10 crtdll d3d12 d3d11 d3d10)
+record=$dir/runvane-sample-keys
 
 version=$(sed -n 's/^[[:space:]]*version[[:space:]]*=[[:space:]]*\([^[:space:];]*\).*/\1/p' "$sample/machine.ini" | head -1)
 case "$version" in
@@ -46,19 +45,19 @@ esac
 
 reset=$(mktemp --suffix=.reg)
 trap 'rm -f "$reset"' EXIT
+previous=()
+[ -f "$record" ] && mapfile -t previous <"$record"
 {
   echo "Windows Registry Editor Version 5.00"
-  for root in HKEY_LOCAL_MACHINE HKEY_CURRENT_USER; do
-    for software in SOFTWARE 'SOFTWARE\WOW6432Node'; do
-      for key in "${detector_keys[@]}"; do
-        echo
-        echo "[-$root\\$software\\$key]"
-      done
-    done
+  for key in "${previous[@]}" "${keys[@]}"; do
+    echo
+    echo "[-$key]"
   done
 } >"$reset"
 
-mapfile -t regs < <(find "$sample" -maxdepth 1 -iname '*.reg' | LC_ALL=C sort)
+# Until the import is done, either sample's keys may be in the prefix.
+printf '%s\n' "${previous[@]}" "${keys[@]}" | awk 'NF && !seen[tolower($0)]++' >"$record"
 "$here/set-version.sh" "$kind" "$version" "$reset" "${regs[@]}"
+printf '%s\n' "${keys[@]}" >"$record"
 
-python3 "$here/lay-files.py" "$dir/drive_c" "$sample/machine.ini" "$kind" "${probed_dlls[@]/%/.dll}"
+python3 "$here/lay-files.py" "$dir/drive_c" "$sample/machine.ini" "${probed[@]}"

@@ -22,28 +22,31 @@ dir=$(wine_prefix_dir "$kind")
 here=$(dirname "$0")
 
 # One try at creating the prefix: Wine's set-up must end and every process
-# of it must be gone within the time limit. Under qemu an emulated set-up
-# step now and then waits forever on a service that crashed; then the
-# prefix is incomplete and is made again.
+# of it must be gone within the time limits. Under qemu an emulated set-up
+# step now and then waits forever on a service that crashed: that try times
+# out (status 124) and the prefix is made again from nothing. A set-up that
+# fails is not tried again. (Run through wine_try, where a failing command
+# does not end the function: each step returns its own status.)
 create_once() {
   local loader=$WINE32_LOADER
   [ "$kind" = win64 ] && loader=$WINE64_LOADER
   wine_stop "$kind"
   rm -rf "$dir"
   mkdir -p "$WINE_ROOT"
-  WINEARCH=$kind wine_in "$kind" timeout 400 "$loader" wineboot -i >/dev/null 2>&1 || return 1
-  wine_wait "$kind" 200 || return 1
-  [ -s "$dir/system.reg" ] && [ -s "$dir/user.reg" ]
+  WINEARCH=$kind wine_in "$kind" timeout 400 "$loader" wineboot -i || return
+  wine_wait "$kind" 200 || return
+  if [ ! -s "$dir/system.reg" ] || [ ! -s "$dir/user.reg" ]; then
+    echo "make-prefix: wineboot left no registry in $dir" >&2
+    return 1
+  fi
 }
 
 if [ ! -f "$dir/runvane-ready" ]; then
   start=$SECONDS
   echo "make-prefix: creating $kind prefix in $dir" >&2
-  for attempt in 1 2 3; do
-    create_once && break
-    [ "$attempt" -lt 3 ] || wine_die "the $kind prefix could not be created in three tries"
-    echo "make-prefix: the $kind prefix did not come up cleanly; starting over" >&2
-  done
+  status=0
+  wine_try "make-prefix.$kind" 3 create_once || status=$?
+  [ "$status" -eq 0 ] || wine_die "the $kind prefix could not be created (status $status; logs out/logs/make-prefix.$kind.try*)"
   settings=$(mktemp --suffix=.reg)
   trap 'rm -f "$settings"' EXIT
   cat >"$settings" <<'REG'

@@ -7,7 +7,8 @@
 #
 #   scripts/wine/run-win-tests.sh [win64|win32...] [-- GTEST_ARGS...]
 #
-# Exits non-zero when a run fails.
+# Exits non-zero when a run fails. Only a run that timed out is tried again;
+# every try's output stays in out/logs/win-tests.KIND.tryN.log.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 here=$(dirname "$0")
@@ -34,13 +35,16 @@ for kind in "${kinds[@]}"; do
   start=$SECONDS
   echo "== Windows tests in the $kind prefix (Windows $(cat "$dir/runvane-version"))"
   # The tests take seconds; a start-up hung on an emulated Wine service
-  # (status 124) gets one more try.
-  for try in 1 2; do
-    run_status=0
-    RUNVANE_WINE_ARCH=$kind RUNVANE_WINE_VERSION=$(cat "$dir/runvane-version") RUNVANE_WINE_TIMEOUT=300 \
-      "$here/run-exe.sh" "$kind" "$tests" --gtest_color=no "$@" || run_status=$?
-    [ "$run_status" -eq 124 ] || break
-  done
+  # times out (status 124) and gets one more try. Each try's output is kept
+  # in out/logs/win-tests.KIND.tryN.log.
+  run_status=0
+  RUNVANE_WINE_ARCH=$kind RUNVANE_WINE_VERSION=$(cat "$dir/runvane-version") RUNVANE_WINE_TIMEOUT=300 \
+    wine_try "win-tests.$kind" 2 "$here/run-exe.sh" "$kind" "$tests" --gtest_color=no "$@" || run_status=$?
+  cat "$WINE_TRY_LOG"
+  if [ "$run_status" -ne 0 ]; then
+    cat "${WINE_TRY_LOG%.log}.err" >&2
+    echo "== $kind: the tests failed (status $run_status; logs out/logs/win-tests.$kind.try*)"
+  fi
   [ "$run_status" -eq 0 ] || status=1
   echo "== $kind: $((SECONDS - start)) s"
 done

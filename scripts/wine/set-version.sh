@@ -58,6 +58,14 @@ trap 'rm -f "$reg" "$out"' EXIT
 python3 "$(dirname "$0")/reg-to-utf16.py" "$out" "$@" "$reg"
 loader=$WINE32_LOADER
 [ "$kind" = win64 ] && loader=$WINE64_LOADER
-wine_in "$kind" timeout 300 "$loader" regedit /S "$(wine_zpath "$out")"
+# A session of the prefix that is still ending (wine_stop gives it 20 s)
+# would take the registry editor down with it: let it end first.
+wine_wait "$kind"
+status=0
+wine_in "$kind" timeout 300 "$loader" regedit /S "$(wine_zpath "$out")" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "set-version: the registry editor ended with status $status in the $kind prefix" >&2
+  exit "$status"
+fi
 wine_wait "$kind"
 echo "$version" >"$dir/runvane-version"

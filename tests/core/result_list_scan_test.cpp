@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/collation.h"
+#include "detect_fixture.h"
 #include "platform/snapshot/snapshot_machine.h"
 #include "scan/scan.h"
 
@@ -46,20 +47,11 @@ TEST(RemoveDuplicates, LeavesDistinctLinesAlone) {
 }
 
 TEST(RunScan, SummaryCountsLinesAfterDuplicatesGo) {
+  using namespace detect::testing;
   platform::SnapshotMachine m;
-  const auto sz = [](std::u16string_view s) {
-    auto bytes = Utf16ToLeBytes(s);
-    bytes.insert(bytes.end(), {0, 0});
-    return platform::RegValue{platform::kRegSz, bytes};
-  };
-  const std::string u64 = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-  const std::string u32 = "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-  m.Registry().SetValue(platform::RegRoot::LocalMachine, u64 + "A", "DisplayName",
-                        sz(u"Microsoft .NET Runtime - 6.0.25 (x64)"));
-  m.Registry().SetValue(platform::RegRoot::LocalMachine, u32 + "A", "DisplayName",
-                        sz(u"Microsoft .NET Runtime - 6.0.25 (x64)"));
-  m.Registry().SetValue(platform::RegRoot::LocalMachine, u32 + "B", "DisplayName",
-                        sz(u"Microsoft .NET Framework 4.8.1"));
+  AddUninstall(m, kHklm, detect::kUninstallRoot, "A", "Microsoft .NET Runtime - 6.0.25 (x64)");
+  AddUninstall(m, kHklm, detect::kUninstallRoot32, "A", "Microsoft .NET Runtime - 6.0.25 (x64)");
+  AddUninstall(m, kHklm, detect::kUninstallRoot32, "B", "Microsoft .NET Framework 4.8.1");
   ScanLists lists(CompareLikeWindows);
   lists[Category::Odbc].Add("stale line from an earlier scan");
   RunScan(m, lists);

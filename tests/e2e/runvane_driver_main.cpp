@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "app/window_ids.h"
+#include "driver_protocol.h"
 #include "scan/scan.h"
 
 namespace {
@@ -66,22 +67,6 @@ std::wstring Wide(const std::string& s) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
-
-// Line breaks and tabs made visible, so that a whole box text is one line.
-std::string Visible(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\r')
-      out += "\\r";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\t')
-      out += "\\t";
-    else
-      out += c;
-  }
   return out;
 }
 
@@ -335,8 +320,6 @@ void Dump(HWND main) {
 }
 
 void PrintBox(HWND box) {
-  Say("box-title: " + Utf8(TextOf(box)));
-  Say("box-text: " + Visible(Utf8(TextOf(GetDlgItem(box, 0xFFFF)))));
   std::string buttons;
   const struct {
     int id;
@@ -349,7 +332,7 @@ void PrintBox(HWND box) {
     const bool isDefault = (GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
     buttons += std::string(buttons.empty() ? "" : " ") + b.name + (isDefault ? "*" : "");
   }
-  Say("box-buttons: " + buttons);
+  Say(runvane::e2e::BoxLines(Utf8(TextOf(box)), Utf8(TextOf(GetDlgItem(box, 0xFFFF))), buttons));
 }
 
 void Step(const std::string& step) {
@@ -378,13 +361,8 @@ void Step(const std::string& step) {
     for (int i = 0; i < 4; ++i) SendMessageW(GetDlgItem(main, runvane::kIdList0 + i), LB_RESETCONTENT, 0, 0);
     Say("marked");
   } else if (verb == "command") {
-    const int id = arg == "rescan"               ? runvane::kCmdRescan
-                   : arg == "exit"               ? runvane::kCmdExit
-                   : arg == "restart"            ? runvane::kCmdPowerRestart
-                   : arg.rfind("tools:", 0) == 0 ? CommandId(runvane::MenuGroup::Tools, std::stoi(arg.substr(6)))
-                   : arg.rfind("cpanel:", 0) == 0
-                       ? CommandId(runvane::MenuGroup::ControlPanel, std::stoi(arg.substr(7)))
-                       : std::stoi(arg);
+    const int named = runvane::e2e::NamedCommand(arg);
+    const int id = named != 0 ? named : std::stoi(arg);
     PostMessageW(RequireMain(), WM_COMMAND, static_cast<WPARAM>(id), 0);
     Say("posted command " + arg);
   } else if (verb == "wait-ready") {

@@ -1,5 +1,6 @@
-// Folders, file probes, the WOW64 answer, the version and the collation of
-// the live machine, against the prefix the Wine harness prepared.
+// Folders, the system folder redirection, the WOW64 answer, the version and
+// the collation of the live machine, against the prefix the Wine harness
+// prepared. Plain file probes are the machine contract's (tests/contract).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -53,14 +54,9 @@ TEST(LiveOs, IsWow64MatchesThePrefix) {
 TEST(LiveOs, VersionMatchesThePrefix) {
   const auto m = platform::CreateLiveMachine();
   const std::string expected = PrefixVersion();
-  const std::string actual = platform::GetOsVersionString(*m);
+  ASSERT_FALSE(expected.empty()) << "RUNVANE_WINE_VERSION is not set: run through scripts/wine/run-win-tests.sh";
   ASSERT_TRUE(m->QueryOsVersion().has_value());
-  if (expected.empty()) {
-    // No version named by the harness: it still reads as three numbers.
-    EXPECT_THAT(actual, ::testing::MatchesRegex("\\d+\\.\\d+\\.\\d+"));
-  } else {
-    EXPECT_EQ(actual, expected);
-  }
+  EXPECT_EQ(platform::GetOsVersionString(*m), expected);
   if (expected == "5.0.2195") {
     EXPECT_TRUE(platform::IsWin2000(*m));
     EXPECT_FALSE(platform::IsVistaOrLater(*m));
@@ -77,35 +73,13 @@ TEST_F(LiveFilesTest, WindowsAndShellFolders) {
   EXPECT_TRUE(EqualsNoCase(platform::GetSystemDir(m), windows + "system32\\")) << platform::GetSystemDir(m);
   EXPECT_TRUE(EqualsNoCase(platform::GetNativeSystemDir(m), windows + (PrefixIsWow64() ? "SysNative\\" : "System32\\")))
       << platform::GetNativeSystemDir(m);
+  // The desktop is the Desktop folder of the user's profile, which Wine
+  // keeps in C:\users\<user> and names in %USERPROFILE% (wine-notes.md).
+  const char* profile = std::getenv("USERPROFILE");
+  ASSERT_NE(profile, nullptr);
+  EXPECT_THAT(ToLower(profile), ::testing::StartsWith("c:\\users\\"));
   const std::string desktop = platform::GetDesktopDir(m);
-  EXPECT_THAT(ToLower(desktop), ::testing::EndsWith("\\desktop\\"));
-  const DWORD attributes = GetFileAttributesW(ToWide(desktop).c_str());
-  EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) << desktop;
-}
-
-TEST_F(LiveFilesTest, EmptyFileExistsAndFolderIsNoFile) {
-  const auto& m = *machine_;
-  const std::string windows = platform::GetWindowsDir(m);
-  const std::string empty = windows + "Temp\\" + Unique("empty");
-  const std::string five = windows + "Temp\\" + Unique("five");
-  ASSERT_NO_FATAL_FAILURE(Make(empty));
-  ASSERT_NO_FATAL_FAILURE(Make(five, "12345"));
-
-  EXPECT_TRUE(FileExists(m, empty));
-  EXPECT_TRUE(FsoFileExists(m, empty));
-  EXPECT_EQ(m.FileLength(empty), 0u);
-  EXPECT_EQ(m.FileLength(five), 5u);
-
-  for (const std::string& folder : {windows, windows + "Temp", windows + "system32\\"}) {
-    SCOPED_TRACE(folder);
-    EXPECT_FALSE(FsoFileExists(m, folder));
-    EXPECT_FALSE(FileExists(m, folder));
-  }
-  for (const std::string& missing : {windows + Unique("missing"), windows + "NoSuchFolder\\" + Unique("x")}) {
-    SCOPED_TRACE(missing);
-    EXPECT_FALSE(FsoFileExists(m, missing));
-    EXPECT_FALSE(FileExists(m, missing));
-  }
+  EXPECT_TRUE(EqualsNoCase(desktop, std::string(profile) + "\\Desktop\\")) << desktop << " in " << profile;
 }
 
 // Under WOW64 System32 names SysWOW64 for this 32-bit process and SysNative

@@ -1,5 +1,5 @@
-// Helpers of the Windows tests: a scratch registry key per test, placed in
-// the 64-bit or the 32-bit view, and what the Wine harness says about the
+// Helpers of the Windows tests: scratch registry keys, placed in the 64-bit
+// or the 32-bit view and deleted afterwards, and what the Wine harness says about the
 // prefix the tests run in (RUNVANE_WINE_ARCH, RUNVANE_WINE_VERSION).
 #pragma once
 
@@ -57,31 +57,60 @@ inline void DeleteTree(HKEY parent, const std::wstring& name, REGSAM view) {
   }
 }
 
-// A key named after the process and the test under SOFTWARE of a root,
-// created in the view a test asks for and deleted from both views afterwards.
+// A key name no other run or test uses: the process, the moment and a label
+// ("RunvaneTest-42-90125-3-Suite-Test"). Wine hands out the same small
+// process ids run after run: the tick count keeps a key of an earlier,
+// aborted run from being reused, the counter two keys of one moment apart.
+inline std::string UniqueKeyName(std::string_view label) {
+  static int counter = 0;
+  std::string name = "RunvaneTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()) +
+                     "-" + std::to_string(++counter) + "-" + std::string(label);
+  for (char& c : name) {
+    if (c == '/' || c == '\\') c = '-';
+  }
+  return name;
+}
+
+// Deletes SOFTWARE\<name> with everything below it from both roots and both views.
+inline void DeleteScratchKey(const std::string& name) {
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    for (View view : {View::Native, View::Wow32}) {
+      // SOFTWARE itself is opened in the view: below a handle, the view is fixed.
+      UniqueRegKey software;
+      if (RegOpenKeyExW(root, L"SOFTWARE", 0, KEY_ALL_ACCESS | ViewFlag(view), software.put()) == ERROR_SUCCESS) {
+        DeleteTree(software.get(), ToWide(name), ViewFlag(view));
+      }
+    }
+  }
+}
+
+// Creates the key at `path` (relative to the root) in one view.
+inline UniqueRegKey CreateKey(HKEY root, const std::string& path, View view) {
+  UniqueRegKey key;
+  const LONG status = RegCreateKeyExW(root, ToWide(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | ViewFlag(view),
+                                      nullptr, key.put(), nullptr);
+  EXPECT_EQ(status, ERROR_SUCCESS) << "creating " << path;
+  return key;
+}
+
+// Writes a value with exactly this type and these bytes.
+inline void SetRaw(HKEY key, std::wstring_view name, DWORD type, const std::vector<std::uint8_t>& data) {
+  const LONG status = RegSetValueExW(key, std::wstring(name).c_str(), 0, type, data.empty() ? nullptr : data.data(),
+                                     static_cast<DWORD>(data.size()));
+  EXPECT_EQ(status, ERROR_SUCCESS) << "setting value " << FromWide(name).substr(0, 40);
+}
+
+// A key named after the test under SOFTWARE of a root, created in the view
+// a test asks for and deleted from both roots and views afterwards.
 class ScratchKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Wine hands out the same small process ids run after run: the tick
-    // count keeps a key of an earlier, aborted run from being reused.
-    keyName_ = "RunvaneTest-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()) + "-" +
-               info->test_suite_name() + "-" + info->name();
-    for (char& c : keyName_) {
-      if (c == '/') c = '-';
-    }
+    keyName_ = UniqueKeyName(std::string(info->test_suite_name()) + "-" + info->name());
   }
 
   void TearDown() override {
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-      for (View view : {View::Native, View::Wow32}) {
-        // SOFTWARE itself is opened in the view: below a handle, the view is fixed.
-        UniqueRegKey software;
-        if (RegOpenKeyExW(root, L"SOFTWARE", 0, KEY_ALL_ACCESS | ViewFlag(view), software.put()) == ERROR_SUCCESS) {
-          DeleteTree(software.get(), ToWide(keyName_), ViewFlag(view));
-        }
-      }
-    }
+    DeleteScratchKey(keyName_);
     for (const auto& [root, path, view] : extraKeys_) {
       const auto cut = path.rfind(L'\\');
       UniqueRegKey parent;
@@ -91,7 +120,7 @@ class ScratchKeyTest : public ::testing::Test {
     }
   }
 
-  // "SOFTWARE\RunvaneTest-42-Suite-Test" plus an optional "\sub\path".
+  // "SOFTWARE\RunvaneTest-42-...-Suite-Test" plus an optional "\sub\path".
   std::string KeyPath(std::string_view sub = {}) const {
     std::string path = "SOFTWARE\\" + keyName_;
     if (!sub.empty()) path += "\\" + std::string(sub);
@@ -105,26 +134,11 @@ class ScratchKeyTest : public ::testing::Test {
   }
   const std::string& KeyName() const { return keyName_; }
 
-  // Creates the key at `path` (relative to the root) in one view.
-  static UniqueRegKey CreateKey(HKEY root, const std::string& path, View view) {
-    UniqueRegKey key;
-    const LONG status = RegCreateKeyExW(root, ToWide(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | ViewFlag(view),
-                                        nullptr, key.put(), nullptr);
-    EXPECT_EQ(status, ERROR_SUCCESS) << "creating " << path;
-    return key;
-  }
-
   // Creates a key outside the scratch key (under a real root such as the
   // Uninstall key); it is deleted after the test.
   UniqueRegKey CreateForeignKey(HKEY root, const std::string& path, View view) {
     extraKeys_.push_back({root, ToWide(path), ViewFlag(view)});
     return CreateKey(root, path, view);
-  }
-
-  static void SetRaw(HKEY key, std::wstring_view name, DWORD type, const std::vector<std::uint8_t>& data) {
-    const LONG status = RegSetValueExW(key, std::wstring(name).c_str(), 0, type, data.empty() ? nullptr : data.data(),
-                                       static_cast<DWORD>(data.size()));
-    EXPECT_EQ(status, ERROR_SUCCESS) << "setting value " << FromWide(name).substr(0, 40);
   }
 
  private:

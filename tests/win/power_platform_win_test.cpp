@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win/unique_handle_win.h"
+#include "power/power_actions.h"
 
 namespace runvane::power {
 namespace {
@@ -35,28 +36,46 @@ std::optional<bool> ShutdownPrivilegeEnabled() {
   return false;
 }
 
+// Sets SeShutdownPrivilege of this process's token on or off; false when
+// the token cannot be changed.
+bool SetShutdownPrivilege(bool enabled) {
+  platform::UniqueKernelHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put())) return false;
+  TOKEN_PRIVILEGES change{};
+  change.PrivilegeCount = 1;
+  if (!LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &change.Privileges[0].Luid)) return false;
+  change.Privileges[0].Attributes = enabled ? SE_PRIVILEGE_ENABLED : 0;
+  return AdjustTokenPrivileges(token.get(), FALSE, &change, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
+}
+
 TEST(Win32PowerPlatform, EnablesTheShutdownPrivilegeOfItsOwnToken) {
+  // Off first, so that only the platform's call can turn it on.
+  ASSERT_TRUE(SetShutdownPrivilege(false));
+  ASSERT_EQ(ShutdownPrivilegeEnabled(), false);
   Win32PowerPlatform p;
   p.EnableShutdownPrivilege();
-  const auto enabled = ShutdownPrivilegeEnabled();
-  ASSERT_TRUE(enabled.has_value());
-  EXPECT_TRUE(*enabled);
+  EXPECT_EQ(ShutdownPrivilegeEnabled(), true);
 }
 
-TEST(Win32PowerPlatform, ProbesAnswerFromPowrProfAndThePowerStatus) {
+// Wine answers the probes with fixed values (wine-notes.md): sleep not
+// allowed, hibernation allowed, on mains power, and no power policies.
+// Each probe must reach its own function and pass its answer on unchanged.
+TEST(Win32PowerPlatform, ProbesPassOnWinesDocumentedAnswers) {
   Win32PowerPlatform p;
-  // PowrProf is on every supported Windows (and in Wine): the probes answer.
-  EXPECT_TRUE(p.IsPwrSuspendAllowed().has_value());
-  EXPECT_TRUE(p.IsPwrHibernateAllowed().has_value());
-  const auto acLine = p.AcLineStatus();
-  ASSERT_TRUE(acLine.has_value());
-  EXPECT_TRUE(*acLine == 0 || *acLine == 1 || *acLine == 255) << int(*acLine);
+  EXPECT_EQ(p.IsPwrSuspendAllowed(), false);
+  EXPECT_EQ(p.IsPwrHibernateAllowed(), true);
+  EXPECT_EQ(p.AcLineStatus(), std::optional<std::uint8_t>(1));
+  EXPECT_FALSE(p.CurrentPowerPolicies().has_value());
 }
 
-TEST(Win32PowerPlatform, ClearingTheKeepAwakeRequestSucceeds) {
+// SetThreadExecutionState answers with the state it replaces: the state our
+// call set is read back by the next call.
+TEST(Win32PowerPlatform, KeepAwakeRequestsReachTheExecutionState) {
   Win32PowerPlatform p;
-  p.SetThreadExecutionState(0x80000000u);  // ES_CONTINUOUS alone: no request
-  EXPECT_NE(SetThreadExecutionState(ES_CONTINUOUS), 0u);
+  SetKeepAwake(p, true);
+  EXPECT_EQ(::SetThreadExecutionState(ES_CONTINUOUS), static_cast<EXECUTION_STATE>(ES_CONTINUOUS | ES_SYSTEM_REQUIRED));
+  SetKeepAwake(p, false);
+  EXPECT_EQ(::SetThreadExecutionState(ES_CONTINUOUS), static_cast<EXECUTION_STATE>(ES_CONTINUOUS));
 }
 
 }  // namespace
