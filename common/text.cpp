@@ -167,9 +167,35 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-bool ContainsNoCase(std::string_view text, std::string_view part) { return Contains(ToLower(text), ToLower(part)); }
+namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return ToLower(a) == ToLower(b); }
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+}  // namespace
+
+// No letter outside ASCII lowers to an ASCII one, nor an ASCII one to
+// another: against an ASCII part (every keyword of the detectors) the bytes
+// compare directly, ASCII letters folded, without lowering whole texts.
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  if (!IsAscii(part)) return Contains(ToLower(text), ToLower(part));
+  if (part.empty()) return true;
+  const auto it = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return it != text.end();
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  const bool asciiA = IsAscii(a);
+  const bool asciiB = IsAscii(b);
+  if (asciiA != asciiB) return false;  // lowering keeps a text's non-ASCII letters non-ASCII
+  if (!asciiA) return ToLower(a) == ToLower(b);
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
 
 bool NoCaseLess::operator()(std::string_view a, std::string_view b) const {
   // ASCII-only names (nearly all registry paths) avoid the allocation.
