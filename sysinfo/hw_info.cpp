@@ -166,8 +166,9 @@ bool ParseFirmwareDate(std::string_view text, int& year, int& month, int& day) {
   return IsDate(year, month, day);
 }
 
-// VB-style leading number: "1536" -> 1536, "1536.5" -> 1536.5, "abc" -> 0,
-// rounded to a whole number with halves to even.
+// The number a size piece starts with, rounded to a whole number with
+// halves to even: "1536" -> 1536, "1536.5" -> 1536, "1537.5" -> 1538,
+// "abc" -> 0.
 std::int64_t LeadingWholeNumber(std::string_view text) {
   std::size_t i = 0;
   const bool negative = i < text.size() && text[i] == '-';

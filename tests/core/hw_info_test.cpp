@@ -268,122 +268,83 @@ TEST(SimpleHardwareValues, GpuRamAndPowerSource) {
 
 struct PageFileCase {
   const char* why;
-  std::optional<platform::RegValue> existing;                // ExistingPageFiles
-  std::optional<platform::RegValue> paging;                  // PagingFiles
-  std::vector<std::pair<const char*, std::uint64_t>> sizes;  // what GetCompressedFileSize measures
-  std::optional<PerformanceInfo> performance;
+  const char* existing;  // ExistingPageFiles, lines parted by "|"; null: no value
+  const char* paging;    // PagingFiles
+  const char* sizes;     // what GetCompressedFileSize measures: "C:\pagefile.sys=2560M|D:\p.sys=1536K"
+  bool performance;      // GetPerformanceInfo answers: commit limit 8192 MB above RAM
   const char* want;
 };
 
+// Measured sizes into the machine: "PATH=NUMBER" with K or M for KB or MB.
+void SetSizes(SnapshotMachine& m, std::string_view sizes) {
+  while (!sizes.empty()) {
+    const std::size_t bar = std::min(sizes.find('|'), sizes.size());
+    const std::string_view one = sizes.substr(0, bar);
+    const std::size_t eq = one.find('=');
+    std::string number(one.substr(eq + 1));
+    std::uint64_t unit = 1;
+    if (number.back() == 'K' || number.back() == 'M') {
+      unit = number.back() == 'K' ? 1 << 10 : 1 << 20;
+      number.pop_back();
+    }
+    m.SetCompressedFileSize(one.substr(0, eq), std::stoull(number) * unit);
+    sizes.remove_prefix(std::min(bar + 1, sizes.size()));
+  }
+}
+
 TEST(PageFileInfo, EveryPathOfTheSizeAndEachFileOnItsOwn) {
-  constexpr std::uint64_t kMb = 1 << 20;
-  const PerformanceInfo eightGbCommit{6'291'456, 4'194'304, 4096};  // 2'097'152 pages more than RAM
+  const char* const kC = "\\??\\C:\\pagefile.sys";
+  const char* const kCD = "\\??\\C:\\pagefile.sys|\\??\\D:\\pagefile.sys";
   const PageFileCase cases[] = {
-      {"existing file measured",
-       MultiSz({"\\??\\C:\\pagefile.sys"}),
-       {},
-       {{"C:\\pagefile.sys", 2'684'354'560}},
-       {},
-       "2560 MB (C:\\pagefile.sys)"},
-      {"configured initial size", {}, MultiSz({"C:\\pagefile.sys 1536 3072"}), {}, {}, "1536 MB (C:\\pagefile.sys)"},
-      {"configured 0 0: measured, plus 33",
-       {},
-       MultiSz({"C:\\pagefile.sys 0 0"}),
-       {{"C:\\pagefile.sys", 2048 * kMb}},
-       {},
+      {"existing file measured", kC, nullptr, "C:\\pagefile.sys=2684354560", false, "2560 MB (C:\\pagefile.sys)"},
+      {"configured initial size", nullptr, "C:\\pagefile.sys 1536 3072", "", false, "1536 MB (C:\\pagefile.sys)"},
+      {"configured 0 0: measured, plus 33", nullptr, "C:\\pagefile.sys 0 0", "C:\\pagefile.sys=2048M", false,
        "2081 MB (C:\\pagefile.sys)"},
-      {"both values missing", {}, {}, {}, eightGbCommit, "No Pagefile found!"},
-      {"an empty ExistingPageFiles falls back to PagingFiles",
-       MultiSz({}),
-       MultiSz({"C:\\pagefile.sys 1024 2048"}),
-       {},
-       {},
+      {"both values missing", nullptr, nullptr, "", true, "No Pagefile found!"},
+      {"an empty ExistingPageFiles: PagingFiles", "", "C:\\pagefile.sys 1024 2048", "", false,
        "1024 MB (C:\\pagefile.sys)"},
-      {"not measurable: commit limit minus RAM",
-       MultiSz({"\\??\\C:\\pagefile.sys"}),
-       {},
-       {},
-       eightGbCommit,
-       "8192 MB (C:\\pagefile.sys)"},
-      {"not measurable, no performance information",
-       MultiSz({"\\??\\C:\\pagefile.sys"}),
-       {},
-       {},
-       {},
+      {"not measurable: commit limit minus RAM", kC, nullptr, "", true, "8192 MB (C:\\pagefile.sys)"},
+      {"not measurable, no performance information", kC, nullptr, "", false, "System Managed (C:\\pagefile.sys)"},
+      {"system managed on every drive", nullptr, "?:\\pagefile.sys", "", false, "System Managed (?:\\pagefile.sys)"},
+      {"configured 0 0, not measurable", nullptr, "C:\\pagefile.sys 0 0", "", false,
        "System Managed (C:\\pagefile.sys)"},
-      {"system managed on every drive", {}, MultiSz({"?:\\pagefile.sys"}), {}, {}, "System Managed (?:\\pagefile.sys)"},
-      {"configured 0 0, not measurable: the second piece",
-       {},
-       MultiSz({"C:\\pagefile.sys 0 0"}),
-       {},
-       {},
-       "System Managed (C:\\pagefile.sys)"},
-      {"existing without the native prefix",
-       MultiSz({"C:\\pagefile.sys"}),
-       {},
-       {{"C:\\pagefile.sys", 512 * kMb}},
-       {},
+      {"existing without the native prefix", "C:\\pagefile.sys", nullptr, "C:\\pagefile.sys=512M", false,
        "512 MB (C:\\pagefile.sys)"},
-      {"runs of blanks between the pieces",
-       {},
-       MultiSz({"  C:\\pagefile.sys   768   1536 "}),
-       {},
-       {},
+      {"fractional size, halves to even", nullptr, "C:\\pagefile.sys 1537.5 3072", "", false,
+       "1538 MB (C:\\pagefile.sys)"},
+      {"a size that is no number: measured", nullptr, "C:\\pagefile.sys auto", "C:\\pagefile.sys=1M", false,
+       "34 MB (C:\\pagefile.sys)"},
+      {"runs of blanks between the pieces", nullptr, "  C:\\pagefile.sys   768   1536 ", "", false,
        "768 MB (C:\\pagefile.sys)"},
-      {"size rounds halves to even (1.5)",
-       MultiSz({"\\??\\C:\\p.sys"}),
-       {},
-       {{"C:\\p.sys", 3 * kMb / 2}},
-       {},
-       "2 MB (C:\\p.sys)"},
-      {"size rounds halves to even (2.5)",
-       MultiSz({"\\??\\C:\\p.sys"}),
-       {},
-       {{"C:\\p.sys", 5 * kMb / 2}},
-       {},
-       "2 MB (C:\\p.sys)"},
-      {"a REG_SZ value is no multi-string",
-       Sz("\\??\\C:\\pagefile.sys"),
-       {},
-       {{"C:\\pagefile.sys", kMb}},
-       {},
-       "No Pagefile found!"},
-      {"two existing files, each measured",
-       MultiSz({"\\??\\C:\\pagefile.sys", "\\??\\D:\\pagefile.sys"}),
-       {},
-       {{"C:\\pagefile.sys", 2560 * kMb}, {"D:\\pagefile.sys", 4096 * kMb}},
-       eightGbCommit,
+      {"measured size, halves to even (1.5)", kC, nullptr, "C:\\pagefile.sys=1536K", false, "2 MB (C:\\pagefile.sys)"},
+      {"measured size, halves to even (2.5)", kC, nullptr, "C:\\pagefile.sys=2560K", false, "2 MB (C:\\pagefile.sys)"},
+      {"two existing files, each measured", kCD, nullptr, "C:\\pagefile.sys=2560M|D:\\pagefile.sys=4096M", true,
        "2560 MB (C:\\pagefile.sys), 4096 MB (D:\\pagefile.sys)"},
       // The commit limit covers every page file together: no estimate for one of several.
-      {"two existing files, one not measurable",
-       MultiSz({"\\??\\C:\\pagefile.sys", "\\??\\D:\\pagefile.sys"}),
-       {},
-       {{"C:\\pagefile.sys", 2560 * kMb}},
-       eightGbCommit,
+      {"two existing files, one not measurable", kCD, nullptr, "C:\\pagefile.sys=2560M", true,
        "2560 MB (C:\\pagefile.sys), System Managed (D:\\pagefile.sys)"},
-      {"two configured files",
-       {},
-       MultiSz({"C:\\pagefile.sys 1024 2048", "D:\\pagefile.sys 0 0"}),
-       {{"D:\\pagefile.sys", 1024 * kMb}},
-       {},
-       "1024 MB (C:\\pagefile.sys), 1057 MB (D:\\pagefile.sys)"},
-      {"blank lines between files",
-       MultiSz({"\\??\\C:\\pagefile.sys", " ", "\\??\\D:\\pagefile.sys"}),
-       {},
-       {{"C:\\pagefile.sys", kMb}, {"D:\\pagefile.sys", 2 * kMb}},
-       {},
-       "1 MB (C:\\pagefile.sys), 2 MB (D:\\pagefile.sys)"},
+      {"two configured files", nullptr, "C:\\pagefile.sys 1024 2048|D:\\pagefile.sys 0 0", "D:\\pagefile.sys=1024M",
+       false, "1024 MB (C:\\pagefile.sys), 1057 MB (D:\\pagefile.sys)"},
+      {"a blank line between files", "\\??\\C:\\pagefile.sys| |\\??\\D:\\pagefile.sys", nullptr,
+       "C:\\pagefile.sys=1M|D:\\pagefile.sys=2M", false, "1 MB (C:\\pagefile.sys), 2 MB (D:\\pagefile.sys)"},
   };
   for (const auto& c : cases) {
     SnapshotMachine m;
-    if (c.existing) SetHklm(m, kMemoryKey, "ExistingPageFiles", *c.existing);
-    if (c.paging) SetHklm(m, kMemoryKey, "PagingFiles", *c.paging);
-    for (const auto& [path, bytes] : c.sizes) m.SetCompressedFileSize(path, bytes);
+    if (c.existing) SetHklm(m, kMemoryKey, "ExistingPageFiles", MultiSz(c.existing));
+    if (c.paging) SetHklm(m, kMemoryKey, "PagingFiles", MultiSz(c.paging));
+    SetSizes(m, c.sizes);
     platform::HardwareFacts facts;
-    facts.performance = c.performance;
+    if (c.performance) facts.performance = PerformanceInfo{6'291'456, 4'194'304, 4096};
     m.SetHardware(facts);
     EXPECT_EQ(GetPageFileInfo(m), c.want) << c.why;
   }
+}
+
+TEST(PageFileInfo, AStringValueIsNoListOfPageFiles) {
+  SnapshotMachine m;
+  SetHklm(m, kMemoryKey, "ExistingPageFiles", Sz("\\??\\C:\\pagefile.sys"));
+  m.SetCompressedFileSize("C:\\pagefile.sys", 1 << 20);
+  EXPECT_EQ(GetPageFileInfo(m), "No Pagefile found!");
 }
 
 TEST(BuildHwInfo, EveryLineInOrderAndThePumpAfterEachWmiRow) {

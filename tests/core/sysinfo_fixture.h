@@ -2,8 +2,11 @@
 // texts read, set in place.
 #pragma once
 
-#include <initializer_list>
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "detect_fixture.h"
 #include "platform/snapshot/snapshot_machine.h"
@@ -19,13 +22,16 @@ constexpr std::string_view kCpuKey = "HARDWARE\\DESCRIPTION\\System\\CentralProc
 constexpr std::string_view kMemoryKey = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management";
 constexpr std::string_view kCurrentVersionKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 
-// REG_MULTI_SZ: each string with its NUL, and one more at the end.
-inline platform::RegValue MultiSz(std::initializer_list<std::string_view> strings) {
+// REG_MULTI_SZ of the lines of `lines`, parted by "|": "a|b" is "a", "b";
+// "" is an empty multi-string. Each string ends in a NUL, the list in one more.
+inline platform::RegValue MultiSz(std::string_view lines) {
   std::vector<std::uint8_t> bytes;
-  for (std::string_view s : strings) {
-    auto one = Utf16ToLeBytes(Utf8ToUtf16(s));
-    bytes.insert(bytes.end(), one.begin(), one.end());
+  for (std::size_t start = 0; !lines.empty() && start <= lines.size();) {
+    const std::size_t bar = std::min(lines.find('|', start), lines.size());
+    const auto wide = Utf16ToLeBytes(Utf8ToUtf16(lines.substr(start, bar - start)));
+    bytes.insert(bytes.end(), wide.begin(), wide.end());
     bytes.insert(bytes.end(), {0, 0});
+    start = bar + 1;
   }
   bytes.insert(bytes.end(), {0, 0});
   return {platform::kRegMultiSz, bytes};
