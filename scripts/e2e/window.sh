@@ -174,19 +174,19 @@ if [ "$case" = win64 ] || [ "$case" = winxp ]; then
     command:exit wait-exit:main </dev/null >"$info_out" 2>"$work/info-driver.err" || true
   RUNVANE_WINE_TIMEOUT=300 scripts/wine/run-exe.sh "$kind" "$build/runvane-scan.exe" --info \
     >"$work/info.txt" 2>"$work/info-scan.err" || true
-  # same_info N PART: the Nth box of the info session is PART (hw or os) of --info.
+  # same_info N WHICH: the Nth box of the info session is the WHICH text (hw or os) of --info.
   same_info() {
     python3 - "$info_out" "$work/info.txt" "$1" "$2" <<'PY'
 import datetime, re, sys
-driver, scan, n, part = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+driver, scan, n, which = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 lines = open(driver, encoding="utf-8").read().split("\n")
 boxes = [(lines[i][11:], lines[i + 1][10:], lines[i + 2][13:])
          for i in range(len(lines) - 2) if lines[i].startswith("box-title: ")]
 text = open(scan, "rb").read().decode("utf-8")
 hw, _, os_text = text.partition("\r\n\r\nName: ")
-want_title = "Runvane [HW Information]" if part == "hw" else "Runvane [OS Information]"
+want_title = "Runvane [HW Information]" if which == "hw" else "Runvane [OS Information]"
 os_text = os_text[:-2] if os_text.endswith("\r\n") else os_text
-want = hw if part == "hw" else ("Name: " + os_text if os_text else "")
+want = hw if which == "hw" else ("Name: " + os_text if os_text else "")
 if len(boxes) < n:
     sys.exit("no box %d" % n)
 title, shown, buttons = boxes[n - 1]
