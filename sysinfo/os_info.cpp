@@ -202,11 +202,10 @@ std::string GetOsProductName(const Machine& m) {
 }
 
 std::string GetOsEdition(const Machine& m) {
-  // A failed call leaves the record zero: version 0.0 asks the registry.
-  const VersionExInfo version = m.Os().versionEx.value_or(VersionExInfo{});
-  const bool suiteEra = version.major == 5 && version.minor <= 2;
-  return EditionText(version, suiteEra ? "" : RegReadString(m, RegRoot::LocalMachine, kCurrentVersionKey, "EditionID"),
-                     suiteEra ? "" : RegReadString(m, RegRoot::LocalMachine, kCurrentVersionKey, "ProductName"));
+  // A failed call leaves the record zero: version 0.0 goes by the registry.
+  return EditionText(m.Os().versionEx.value_or(VersionExInfo{}),
+                     RegReadString(m, RegRoot::LocalMachine, kCurrentVersionKey, "EditionID"),
+                     RegReadString(m, RegRoot::LocalMachine, kCurrentVersionKey, "ProductName"));
 }
 
 std::string GetServicePackText(const Machine& m) {

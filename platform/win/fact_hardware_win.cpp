@@ -13,7 +13,7 @@ namespace {
 
 std::optional<bool> QueryHypervisorBit() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  // False when the processor has no leaf 1 (or no CPUID at all).
+  // Empty when the processor has no leaf 1 (or no CPUID at all).
   if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return std::nullopt;
   return (ecx & (1u << 31)) != 0;
 }
