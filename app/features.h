@@ -8,11 +8,11 @@
 
 #include "app/menu_model.h"
 #include "commands/command_context.h"
+#include "sysinfo/info_commands.h"
 
 namespace runvane::features {
 
-void ShowHwInfo(CommandContext& c);
-void ShowOsInfo(CommandContext& c);
+// ShowHwInfo and ShowOsInfo: sysinfo/info_commands.h.
 void NetworkMenuCommand(CommandContext& c, int index);
 // File > Export As > item `formatIndex` (0 .txt ... 4 .htm).
 void ExportReport(CommandContext& c, int formatIndex);

@@ -1,5 +1,7 @@
-// runvane-scan [--machine DIR]: one scan, printed as the window shows it:
-// the summary line, then each list's title and its lines.
+// runvane-scan [--info] [--machine DIR]: one scan, printed as the window
+// shows it: the summary line, then each list's title and its lines. With
+// --info: the hardware text, an empty line and the operating-system text,
+// as the HW Info and OS Info boxes show them (CR LF line breaks).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,6 +9,8 @@
 
 #include "platform/snapshot/snapshot_machine.h"
 #include "scan/scan.h"
+#include "sysinfo/hw_info.h"
+#include "sysinfo/os_info.h"
 #ifdef RUNVANE_LIVE_MACHINE
 #include <fcntl.h>
 #include <io.h>
@@ -16,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: runvane-scan [--machine DIR]\n";
+constexpr const char* kUsage = "usage: runvane-scan [--info] [--machine DIR]\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "runvane-scan: %s\n", message.c_str());
@@ -38,15 +42,18 @@ std::string Render(const runvane::ScanLists& lists) {
 
 int main(int argc, char** argv) {
   std::string machineDir;
+  bool info = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--machine" && i + 1 < argc) {
       machineDir = argv[++i];
+    } else if (arg == "--info") {
+      info = true;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     } else {
-      return Fail("unknown argument '" + std::string(arg) + "' (usage: runvane-scan [--machine DIR])");
+      return Fail("unknown argument '" + std::string(arg) + "' (usage: runvane-scan [--info] [--machine DIR])");
     }
   }
 
@@ -65,9 +72,14 @@ int main(int argc, char** argv) {
   }
 
   const auto& m = *machine;
-  runvane::ScanLists lists([&m](std::string_view a, std::string_view b) { return m.CompareText(a, b); });
-  runvane::RunScan(m, lists);
-  const std::string out = Render(lists);
+  std::string out;
+  if (info) {
+    out = runvane::sysinfo::BuildHwInfo(m) + "\r\n\r\n" + runvane::sysinfo::BuildOsInfo(m) + "\r\n";
+  } else {
+    runvane::ScanLists lists([&m](std::string_view a, std::string_view b) { return m.CompareText(a, b); });
+    runvane::RunScan(m, lists);
+    out = Render(lists);
+  }
 #ifdef RUNVANE_LIVE_MACHINE
   _setmode(_fileno(stdout), _O_BINARY);  // UTF-8 and LF exactly as on the host
 #endif

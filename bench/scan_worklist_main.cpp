@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forwarding_machine.h"
 #include "platform/snapshot/snapshot_machine.h"
 #include "scan/scan.h"
 
@@ -26,37 +27,21 @@ struct KeyWork {
 };
 
 // Records what the scan asks, per key, through the readers it opens.
-class RecordingMachine final : public Machine {
+class RecordingMachine final : public ForwardingMachine {
  public:
-  explicit RecordingMachine(const Machine& inner) : inner_(inner) {}
+  explicit RecordingMachine(const Machine& inner) : ForwardingMachine(inner) {}
   mutable std::vector<KeyWork> keys;
   mutable std::vector<std::string> files;
 
-  std::optional<RegValue> QueryValue(RegRoot r, std::string_view p, std::string_view n) const override {
-    return inner_.QueryValue(r, p, n);
-  }
-  std::vector<std::string> SubKeyNames(RegRoot r, std::string_view p) const override {
-    return inner_.SubKeyNames(r, p);
-  }
-  std::vector<std::string> ValueNames(RegRoot r, std::string_view p) const override { return inner_.ValueNames(r, p); }
   std::unique_ptr<RegKeyReader> OpenKey(RegRoot r, std::string_view p) const override;
-  bool IsWow64() const override { return inner_.IsWow64(); }
-  std::optional<OsVersionInfo> QueryOsVersion() const override { return inner_.QueryOsVersion(); }
-  std::string WindowsDirectory() const override { return inner_.WindowsDirectory(); }
-  std::optional<std::string> ShellFolderPath(ShellFolder f) const override { return inner_.ShellFolderPath(f); }
   std::optional<std::uint64_t> FileLength(std::string_view p) const override {
     files.emplace_back(p);
-    return inner_.FileLength(p);
+    return ForwardingMachine::FileLength(p);
   }
   bool IsFile(std::string_view p) const override {
     files.emplace_back(p);
-    return inner_.IsFile(p);
+    return ForwardingMachine::IsFile(p);
   }
-  int CompareText(std::string_view a, std::string_view b) const override { return inner_.CompareText(a, b); }
-  SessionFacts Session() const override { return inner_.Session(); }
-
- private:
-  const Machine& inner_;
 };
 
 class RecordingReader final : public RegKeyReader {
@@ -84,7 +69,7 @@ class RecordingReader final : public RegKeyReader {
 
 std::unique_ptr<RegKeyReader> RecordingMachine::OpenKey(RegRoot r, std::string_view p) const {
   keys.push_back({r == RegRoot::LocalMachine ? 0 : 1, std::string(p), {}});
-  return std::make_unique<RecordingReader>(inner_.OpenKey(r, p), keys, keys.size() - 1);
+  return std::make_unique<RecordingReader>(ForwardingMachine::OpenKey(r, p), keys, keys.size() - 1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ ScanCache::Key& ScanCache::Find(RegRoot root, std::string_view path) const {
   std::string id = ToLower(path);
   id.insert(0, root == RegRoot::LocalMachine ? "M:" : "U:");
   auto [it, added] = keys_.try_emplace(std::move(id));
-  if (added) it->second.reader = inner_.OpenKey(root, path);
+  if (added) it->second.reader = Inner().OpenKey(root, path);
   return it->second;
 }
 
@@ -37,35 +37,35 @@ std::vector<std::string> ScanCache::ValueNames(RegRoot root, std::string_view pa
 }
 
 bool ScanCache::IsWow64() const {
-  if (!wow64_) wow64_ = inner_.IsWow64();
+  if (!wow64_) wow64_ = Inner().IsWow64();
   return *wow64_;
 }
 
 std::optional<OsVersionInfo> ScanCache::QueryOsVersion() const {
-  if (!version_) version_ = inner_.QueryOsVersion();
+  if (!version_) version_ = Inner().QueryOsVersion();
   return *version_;
 }
 
 std::string ScanCache::WindowsDirectory() const {
-  if (!windowsDir_) windowsDir_ = inner_.WindowsDirectory();
+  if (!windowsDir_) windowsDir_ = Inner().WindowsDirectory();
   return *windowsDir_;
 }
 
 std::optional<std::string> ScanCache::ShellFolderPath(ShellFolder folder) const {
   auto [it, added] = shellFolders_.try_emplace(folder);
-  if (added) it->second = inner_.ShellFolderPath(folder);
+  if (added) it->second = Inner().ShellFolderPath(folder);
   return it->second;
 }
 
 std::optional<std::uint64_t> ScanCache::FileLength(std::string_view path) const {
   auto [it, added] = fileLengths_.try_emplace(ToLower(path));
-  if (added) it->second = inner_.FileLength(path);
+  if (added) it->second = Inner().FileLength(path);
   return it->second;
 }
 
 bool ScanCache::IsFile(std::string_view path) const {
   auto [it, added] = isFile_.try_emplace(ToLower(path));
-  if (added) it->second = inner_.IsFile(path);
+  if (added) it->second = Inner().IsFile(path);
   return it->second;
 }
 

@@ -1,9 +1,8 @@
-// A machine that remembers every answer of another for the length of one
-// scan. The detectors walk the uninstall roots about a dozen times and read
-// the same values again and again; through this layer each key is opened
-// once, each value and list read once, and each file probed once. It is
-// made at the start of a scan and dropped at its end, so a rescan sees
-// every change.
+// A machine that remembers the registry and file answers of another for the
+// length of one scan (facts are not the scan's and pass through). The detectors walk the uninstall roots about a dozen
+// times and read the same values again and again; through this layer each key is opened once, each value and list read
+// once, and each file probed once. It is made at the start of a scan and dropped at its end, so a rescan sees every
+// change.
 #pragma once
 
 #include <map>
@@ -14,13 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/forwarding_machine.h"
 
 namespace runvane::platform {
 
-class ScanCache final : public Machine {
+class ScanCache final : public ForwardingMachine {
  public:
-  explicit ScanCache(const Machine& inner) : inner_(inner) {}
+  explicit ScanCache(const Machine& inner) : ForwardingMachine(inner) {}
   ScanCache(const ScanCache&) = delete;
   ScanCache& operator=(const ScanCache&) = delete;
 
@@ -33,8 +32,6 @@ class ScanCache final : public Machine {
   std::optional<std::string> ShellFolderPath(ShellFolder folder) const override;
   std::optional<std::uint64_t> FileLength(std::string_view path) const override;
   bool IsFile(std::string_view path) const override;
-  int CompareText(std::string_view a, std::string_view b) const override { return inner_.CompareText(a, b); }
-  SessionFacts Session() const override { return inner_.Session(); }
 
  private:
   struct Key {
@@ -45,7 +42,6 @@ class ScanCache final : public Machine {
   };
   Key& Find(RegRoot root, std::string_view path) const;
 
-  const Machine& inner_;
   mutable std::unordered_map<std::string, Key> keys_;  // by root and lower-cased path
   mutable std::optional<bool> wow64_;
   mutable std::optional<std::optional<OsVersionInfo>> version_;

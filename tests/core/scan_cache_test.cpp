@@ -19,45 +19,38 @@ using detect::testing::AddUninstall;
 using detect::testing::kHklm;
 
 // Counts what the layer asks of the machine below it.
-class CountingMachine final : public Machine {
+class CountingMachine final : public ForwardingMachine {
  public:
-  explicit CountingMachine(const Machine& inner) : inner_(inner) {}
+  explicit CountingMachine(const Machine& inner) : ForwardingMachine(inner) {}
   mutable std::map<std::string, int> asked;
 
   std::optional<RegValue> QueryValue(RegRoot r, std::string_view p, std::string_view n) const override {
     Count(Where(r, p) + " value " + std::string(n));
-    return inner_.QueryValue(r, p, n);
+    return ForwardingMachine::QueryValue(r, p, n);
   }
   std::vector<std::string> SubKeyNames(RegRoot r, std::string_view p) const override {
     Count(Where(r, p) + " subkeys");
-    return inner_.SubKeyNames(r, p);
+    return ForwardingMachine::SubKeyNames(r, p);
   }
   std::vector<std::string> ValueNames(RegRoot r, std::string_view p) const override {
     Count(Where(r, p) + " names");
-    return inner_.ValueNames(r, p);
+    return ForwardingMachine::ValueNames(r, p);
   }
+  // A reader that comes back here for each read, so that the reads count.
   std::unique_ptr<RegKeyReader> OpenKey(RegRoot r, std::string_view p) const override {
     Count(Where(r, p) + " open");
     return Machine::OpenKey(r, p);
   }
-  bool IsWow64() const override { return inner_.IsWow64(); }
-  std::optional<OsVersionInfo> QueryOsVersion() const override { return inner_.QueryOsVersion(); }
-  std::string WindowsDirectory() const override { return inner_.WindowsDirectory(); }
-  std::optional<std::string> ShellFolderPath(ShellFolder f) const override { return inner_.ShellFolderPath(f); }
-  std::optional<std::uint64_t> FileLength(std::string_view p) const override { return inner_.FileLength(p); }
   bool IsFile(std::string_view p) const override {
     Count("file " + ToLower(p));
-    return inner_.IsFile(p);
+    return ForwardingMachine::IsFile(p);
   }
-  int CompareText(std::string_view a, std::string_view b) const override { return inner_.CompareText(a, b); }
-  SessionFacts Session() const override { return inner_.Session(); }
 
  private:
   static std::string Where(RegRoot r, std::string_view p) {
     return (r == RegRoot::LocalMachine ? "HKLM\\" : "HKCU\\") + ToLower(p);
   }
   void Count(const std::string& what) const { ++asked[what]; }
-  const Machine& inner_;
 };
 
 std::vector<std::vector<std::string>> ListsOf(const Machine& m) {

@@ -46,11 +46,13 @@ inline int MenuItemCommand(std::string_view name, std::string_view prefix, MenuG
 }
 
 // The menu commands the driver posts by name (command:NAME): rescan, exit,
-// restart, tools:N and cpanel:N; 0 for others.
+// restart, hwinfo, osinfo, tools:N and cpanel:N; 0 for others.
 inline int NamedCommand(std::string_view name) {
   if (name == "rescan") return kCmdRescan;
   if (name == "exit") return kCmdExit;
   if (name == "restart") return kCmdPowerRestart;
+  if (name == "hwinfo") return kCmdHwInfo;
+  if (name == "osinfo") return kCmdOsInfo;
   if (const int id = MenuItemCommand(name, "tools:", MenuGroup::Tools)) return id;
   return MenuItemCommand(name, "cpanel:", MenuGroup::ControlPanel);
 }

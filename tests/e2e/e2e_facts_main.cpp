@@ -25,6 +25,7 @@
 #include "driver_protocol.h"
 #include "fake_desktop.h"
 #include "fake_power_platform.h"
+#include "platform/forwarding_machine.h"
 #include "platform/snapshot/snapshot_machine.h"
 #include "power/command_line.h"
 #include "scan/scan.h"
@@ -55,26 +56,10 @@ int PrintFirstBox(const std::vector<desktop::MessageBoxSpec>& boxes) {
 }
 
 // A machine that notes every file probe, as the real path it reaches.
-class ProbeRecorder final : public platform::Machine {
+class ProbeRecorder final : public platform::ForwardingMachine {
  public:
-  explicit ProbeRecorder(const platform::SnapshotMachine& m) : m_(m) {}
+  explicit ProbeRecorder(const platform::SnapshotMachine& m) : ForwardingMachine(m), m_(m) {}
 
-  std::optional<platform::RegValue> QueryValue(platform::RegRoot root, std::string_view path,
-                                               std::string_view name) const override {
-    return m_.QueryValue(root, path, name);
-  }
-  std::vector<std::string> SubKeyNames(platform::RegRoot root, std::string_view path) const override {
-    return m_.SubKeyNames(root, path);
-  }
-  std::vector<std::string> ValueNames(platform::RegRoot root, std::string_view path) const override {
-    return m_.ValueNames(root, path);
-  }
-  bool IsWow64() const override { return m_.IsWow64(); }
-  std::optional<platform::OsVersionInfo> QueryOsVersion() const override { return m_.QueryOsVersion(); }
-  std::string WindowsDirectory() const override { return m_.WindowsDirectory(); }
-  std::optional<std::string> ShellFolderPath(platform::ShellFolder folder) const override {
-    return m_.ShellFolderPath(folder);
-  }
   std::optional<std::uint64_t> FileLength(std::string_view path) const override {
     Note(path);
     return m_.FileLength(path);
@@ -83,8 +68,6 @@ class ProbeRecorder final : public platform::Machine {
     Note(path);
     return m_.IsFile(path);
   }
-  int CompareText(std::string_view a, std::string_view b) const override { return m_.CompareText(a, b); }
-  platform::SessionFacts Session() const override { return m_.Session(); }
 
   // Each real path once, in the spelling first probed.
   const std::set<std::string, NoCaseLess>& Probed() const { return probed_; }

@@ -9,8 +9,9 @@
 //   dump              print the window: caption, header labels, then the summary
 //                     line and each list title with its lines, as runvane-scan does
 //   mark              overwrite the status line and empty the lists (a rescan must refill them)
-//   command:NAME      post a menu command to the window: rescan, exit, restart, tools:N
-//                     (Tools item N), cpanel:N (Control Panel item N), or a number
+//   command:NAME      post a menu command to the window: rescan, exit, restart, hwinfo,
+//                     osinfo, tools:N (Tools item N), cpanel:N (Control Panel item N),
+//                     or a number
 //   wait-ready        wait until the status line holds a summary line again
 //   altf4             post Alt+F4 to the window
 //   box:WHO           wait for a message box of process WHO (main, last, or N for
