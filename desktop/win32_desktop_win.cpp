@@ -270,6 +270,42 @@ WriteResult Win32Desktop::WriteFileAtomically(const std::string& path, const std
   return WriteResult{true, {}};
 }
 
+AnsiText Win32Desktop::ToAnsiCodePage(const std::string& utf8) {
+  AnsiText out;
+  const std::wstring wide = ToWide(utf8);
+  if (wide.empty()) return out;
+  // Under the UTF-8 code page the used-default flag is not allowed (the call
+  // fails with ERROR_INVALID_PARAMETER), and nothing can be lost anyway.
+  if (GetACP() == CP_UTF8) {
+    out.bytes = FromWide(wide);
+    return out;
+  }
+  const int length = static_cast<int>(wide.size());
+  BOOL usedDefault = FALSE;
+  const int size =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &usedDefault);
+  if (size <= 0) {
+    out.bytes = utf8;
+    out.lossless = false;
+    return out;
+  }
+  out.bytes.resize(static_cast<std::size_t>(size));
+  usedDefault = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, out.bytes.data(), size, nullptr, &usedDefault);
+  out.lossless = !usedDefault;
+  return out;
+}
+
+DateTimeSeparators Win32Desktop::LocaleSeparators() {
+  // The classic separator settings; Windows 2000 has no named-locale calls.
+  const auto read = [](LCTYPE type, const char* fallback) {
+    wchar_t buffer[8] = {};
+    const int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 8);
+    return n > 1 ? FromWide(std::wstring(buffer, static_cast<std::size_t>(n - 1))) : std::string(fallback);
+  };
+  return {read(LOCALE_SDATE, "/"), read(LOCALE_STIME, ":")};
+}
+
 DateTime Win32Desktop::UtcNow() {
   SYSTEMTIME t{};
   GetSystemTime(&t);

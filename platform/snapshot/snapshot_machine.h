@@ -7,6 +7,7 @@
 //   windows_dir = C:\Windows
 //   system_dir = C:\Windows\system32          ; optional
 //   desktop_dir = C:\Users\User\Desktop       ; optional
+//   ansi_code_page = 1252                     ; optional, 1252 or 65001; default 1252
 //   [files]
 //   C:\Windows\System32\msvcrt.dll            ; real on-disk paths
 //   [session]                                 ; and the other fact sections:
@@ -37,6 +38,11 @@ class SnapshotMachine final : public Machine {
   // A file at its real on-disk path, e.g. "C:\Windows\SysWOW64\msvcr71.dll".
   void AddFile(std::string_view realPath);
   void SetSession(SessionFacts facts) { session_ = std::move(facts); }
+  // The system's ANSI code page (GetACP), in which the machine writes the
+  // text and CSV reports. Not a Machine fact: the live program asks the
+  // desktop to convert, runvane-scan converts for a snapshot with it.
+  void SetAnsiCodePage(unsigned codePage) { ansiCodePage_ = codePage; }
+  unsigned AnsiCodePage() const { return ansiCodePage_; }
 
   std::optional<RegValue> QueryValue(RegRoot root, std::string_view path, std::string_view name) const override;
   std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const override;
@@ -62,6 +68,7 @@ class SnapshotMachine final : public Machine {
   std::optional<std::string> systemDir_;
   std::set<std::string, NoCaseLess> files_;
   SessionFacts session_;
+  unsigned ansiCodePage_ = 1252;
 };
 
 struct SnapshotLoadResult {
