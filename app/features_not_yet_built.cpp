@@ -9,7 +9,6 @@ void ShowOsInfo(CommandContext&) {}
 void NetworkMenuCommand(CommandContext&, int) {}
 void ControlPanelMenuCommand(CommandContext&, int) {}
 void ToolsMenuCommand(CommandContext&, int) {}
-void ExportReport(CommandContext&, int) {}
 void OpenHelpLink(CommandContext&, const std::string&, int) {}
 void VisitOurWebsite(CommandContext&) {}
 void CheckForUpdates(CommandContext&, bool) {}
