@@ -18,6 +18,10 @@ stage "set-up"
 bash scripts/build.sh host
 (cd build/host && ctest --output-on-failure -j"$(nproc)")
 stage "host build and unit tests"
+# The HTML report in headless Chromium: the hostile sample's names stay
+# text; a screenshot of the Windows 10 sample's report in out/.
+bash scripts/check-html-report.sh
+stage "HTML report in a browser"
 
 bash scripts/build.sh win32
 # Only the Win32-layer tests run under Wine; the core tests run on the host.
