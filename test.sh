@@ -47,3 +47,7 @@ scripts/e2e/window.sh win64
 scripts/e2e/window.sh win2k
 scripts/e2e/window.sh winxp
 stage "window end to end under Wine"
+# File > Export As in the window: the five files, the question, the shell,
+# the error boxes on an unwritable and on a full desktop.
+scripts/e2e/export.sh
+stage "report export under Wine"

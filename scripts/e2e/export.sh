@@ -10,9 +10,9 @@
 # prefix's open command for the five extensions is a cmd.exe line that logs
 # its argument). The five files equal runvane-scan.exe --format on the same
 # machine except for the generation-time line. With the desktop folder on a
-# file system that refuses writes (Z:\sys) and on a full one (a 4 KB tmpfs,
-# when this user may mount one) each item shows the error box with its
-# format's error line and no file is left behind.
+# file system that refuses writes (Z:\sys) each item shows the error box with
+# its format's error line; on a full one (a 4 KB tmpfs, when this user may
+# mount one) the .htm export fails part-way and leaves no file behind.
 #
 # The empty-list warning is not reached here: every Windows has msvcrt.dll,
 # so the VC++ list is never empty on a real machine; the unit tests cover it
@@ -42,6 +42,13 @@ work=$(mktemp -d)
 full=$work/full
 cleanup() {
   wine_stop "$kind"
+  # A run that stopped part-way leaves the desktop elsewhere: put it back,
+  # in the view the 32-bit driver wrote it to.
+  if ! grep -qF 'shellfolder Desktop=%USERPROFILE%\Desktop' "$work/driver.out" 2>/dev/null; then
+    wine_in "$kind" wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+      /v Desktop /t REG_EXPAND_SZ /d '%USERPROFILE%\Desktop' /f >/dev/null 2>&1 || true
+    wine_stop "$kind"
+  fi
   mountpoint -q "$full" 2>/dev/null && umount "$full"
   rm -rf "$work"
 }
@@ -74,7 +81,8 @@ wine_in "$kind" wine64 regedit /S "$(wine_zpath "$classes")"
 mkdir -p "$full"
 full_steps=()
 if mount -t tmpfs -o size=4k tmpfs "$full" 2>/dev/null; then
-  full_steps=("shellfolder:Desktop=$(wine_zpath "$full")" export:0 box:main click:OK)
+  # The HTML report, the largest, is bigger than the 4 KB the disk holds.
+  full_steps=("shellfolder:Desktop=$(wine_zpath "$full")" export:4 box:main click:OK)
 fi
 echo "prefix ready after $((SECONDS - start)) s"
 
@@ -150,8 +158,8 @@ for i in 0 1 2 3 4; do
 done
 check "the failed exports left the desktop as it was" eval '[ "$(ls "$desktop" | grep -c "^Runvane_Rep_")" = 5 ]'
 if ((${#full_steps[@]})); then
-  check "txt: a full disk gives the error box and leaves no file" eval \
-    'error_box 11 0 && [ -z "$(ls -A "$full")" ]'
+  check "htm: a full disk gives the error box and leaves no file" eval \
+    'error_box 11 4 && [ -z "$(ls -A "$full")" ]'
 else
   echo "SKIP export: a full disk (no tmpfs mount allowed here)"
 fi
