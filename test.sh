@@ -49,5 +49,6 @@ scripts/e2e/window.sh winxp
 stage "window end to end under Wine"
 # File > Export As in the window: the five files, the question, the shell,
 # the error boxes on an unwritable and on a full desktop.
-scripts/e2e/export.sh
+scripts/e2e/export.sh samples/win10-x64
+scripts/e2e/export.sh samples/hostile-x64
 stage "report export under Wine"

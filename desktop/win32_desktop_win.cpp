@@ -264,8 +264,15 @@ WriteResult Win32Desktop::WriteFileAtomically(const std::string& path, const std
       return failed(error);
     }
   }
-  if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return failed(GetLastError());
+  // The desktop is a watched folder: the shell, an indexer or a virus scanner
+  // may hold a new file open for a moment after it was closed, and the move
+  // then fails with a sharing violation (Wine's desktop did so with
+  // "Runvane_Rep_20261213_041300.json.partial"). Short waits, a second at most.
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) break;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt == 20) return failed(error);
+    Sleep(50);
   }
   return WriteResult{true, {}};
 }

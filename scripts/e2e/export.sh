@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# End to end: File > Export As under Wine, in the 64-bit prefix loaded with
-# samples/win10-x64, driven by runvane-driver.exe.
+# End to end: File > Export As under Wine, in the 64-bit prefix loaded with a
+# 64-bit sample machine, driven by runvane-driver.exe.
 #
-#   scripts/e2e/export.sh
+#   scripts/e2e/export.sh [samples/NAME]      default: samples/win10-x64
 #
 # Each of the five items writes Runvane_Rep_<date>_<time>.<ext> to the
 # desktop and asks the success question with its exact text; No (the first
@@ -36,7 +36,9 @@ for f in "$build/app/runvane.exe" "$build/runvane-scan.exe" "$build/tests/e2e/ru
   [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32"
 done
 kind=win64
-sample=samples/win10-x64
+sample=${1:-samples/win10-x64}
+sample=${sample%/}
+[ "$("$repo/scripts/wine/pick-kind.sh" "$sample")" = win64 ] || wine_die "$sample is not a 64-bit sample"
 
 work=$(mktemp -d)
 full=$work/full
@@ -109,10 +111,10 @@ passed=0
 failed=0
 check() {  # check NAME COMMAND...
   if "${@:2}"; then
-    echo "PASS export: $1"
+    echo "PASS export $(basename "$sample"): $1"
     passed=$((passed + 1))
   else
-    echo "FAIL export: $1"
+    echo "FAIL export $(basename "$sample"): $1"
     failed=$((failed + 1))
   fi
 }
