@@ -8,11 +8,11 @@
 
 #include "app/menu_model.h"
 #include "commands/command_context.h"
+#include "sysinfo/info_commands.h"
 
 namespace runvane::features {
 
-void ShowHwInfo(CommandContext& c);
-void ShowOsInfo(CommandContext& c);
+// ShowHwInfo and ShowOsInfo: sysinfo/info_commands.h.
 void NetworkMenuCommand(CommandContext& c, int index);
 void ControlPanelMenuCommand(CommandContext& c, int index);
 void ToolsMenuCommand(CommandContext& c, int index);

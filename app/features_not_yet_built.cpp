@@ -4,8 +4,6 @@
 
 namespace runvane::features {
 
-void ShowHwInfo(CommandContext&) {}
-void ShowOsInfo(CommandContext&) {}
 void NetworkMenuCommand(CommandContext&, int) {}
 void ControlPanelMenuCommand(CommandContext&, int) {}
 void ToolsMenuCommand(CommandContext&, int) {}

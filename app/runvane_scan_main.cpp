@@ -1,5 +1,7 @@
-// runvane-scan [--machine DIR]: one scan, printed as the window shows it:
-// the summary line, then each list's title and its lines.
+// runvane-scan [--info] [--machine DIR]: one scan, printed as the window
+// shows it: the summary line, then each list's title and its lines. With
+// --info: the hardware text, an empty line and the operating-system text,
+// as the HW Info and OS Info boxes show them (CR LF line breaks).
 // runvane-scan --format txt|csv|json|xml|htm [--output FILE] [--machine DIR]:
 // the report of that scan, byte for byte as File > Export As writes it.
 #include <cstdio>
@@ -14,6 +16,8 @@
 #include "reports/info_texts.h"
 #include "reports/report_writers.h"
 #include "scan/scan.h"
+#include "sysinfo/hw_info.h"
+#include "sysinfo/os_info.h"
 #ifdef RUNVANE_LIVE_MACHINE
 #include <fcntl.h>
 #include <io.h>
@@ -25,9 +29,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: runvane-scan [--machine DIR] [--format txt|csv|json|xml|htm [--output FILE]]\n"
+    "usage: runvane-scan [--machine DIR] [--info | --format txt|csv|json|xml|htm [--output FILE]]\n"
     "  --machine DIR   scan the sample machine in DIR (.reg files and machine.ini)\n"
     "                  instead of the machine it runs on (Windows only)\n"
+    "  --info          print the hardware and OS texts instead of the lists\n"
     "  --format F      print the report in format F instead of the lists, as\n"
     "                  File > Export As writes it for this machine now\n"
     "  --output FILE   write the report into FILE instead of standard output\n"
@@ -50,14 +55,13 @@ std::string Render(const runvane::ScanLists& lists) {
 }
 
 // The report of the scan, its time from the clock here: the local time as the
-// window would take it, with the locale's separators on Windows and those of
-// United States settings on the host.
+// window would take it, with the machine's locale separators.
 std::string ReportBytes(runvane::reports::ReportFormat format, const runvane::platform::Machine& m,
                         const runvane::ScanLists& lists, const runvane::reports::AnsiEncoder& toAnsi) {
   namespace desktop = runvane::desktop;
 #ifdef RUNVANE_LIVE_MACHINE
   desktop::Win32Desktop d;
-  const std::string generated = runvane::reports::FormatGenerationTime(d.LocalNow(), d.LocaleSeparators());
+  const std::string generated = runvane::reports::FormatGenerationTime(d.LocalNow(), m.Locale());
 #else
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -65,7 +69,7 @@ std::string ReportBytes(runvane::reports::ReportFormat format, const runvane::pl
   const desktop::DateTime t{
       local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0,
       local.tm_wday};
-  const std::string generated = runvane::reports::FormatGenerationTime(t, {});
+  const std::string generated = runvane::reports::FormatGenerationTime(t, m.Locale());
 #endif
   const auto model = runvane::reports::BuildReportModel(m, lists, generated, runvane::reports::SystemInfoTexts(m));
   return runvane::reports::ReportFileBytes(format, model, toAnsi);
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
   std::string machineDir;
   std::optional<runvane::reports::ReportFormat> format;
   std::string output;
+  bool info = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--machine" && i + 1 < argc) {
@@ -86,6 +91,8 @@ int main(int argc, char** argv) {
       if (!format) return Fail("unknown format '" + std::string(argv[i]) + "' (txt, csv, json, xml or htm)");
     } else if (arg == "--output" && i + 1 < argc) {
       output = argv[++i];
+    } else if (arg == "--info") {
+      info = true;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -94,6 +101,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!output.empty() && !format) return Fail("--output needs --format");
+  if (info && format) return Fail("--info and --format do not go together");
 
   std::unique_ptr<runvane::platform::Machine> machine;
   // The ANSI conversion of the machine: a snapshot names its code page.
@@ -116,9 +124,14 @@ int main(int argc, char** argv) {
   }
 
   const auto& m = *machine;
-  runvane::ScanLists lists([&m](std::string_view a, std::string_view b) { return m.CompareText(a, b); });
-  runvane::RunScan(m, lists);
-  const std::string out = format ? ReportBytes(*format, m, lists, toAnsi) : Render(lists);
+  std::string out;
+  if (info) {
+    out = runvane::sysinfo::BuildHwInfo(m) + "\r\n\r\n" + runvane::sysinfo::BuildOsInfo(m) + "\r\n";
+  } else {
+    runvane::ScanLists lists([&m](std::string_view a, std::string_view b) { return m.CompareText(a, b); });
+    runvane::RunScan(m, lists);
+    out = format ? ReportBytes(*format, m, lists, toAnsi) : Render(lists);
+  }
   if (!output.empty()) {
     if (FILE* file = std::fopen(output.c_str(), "wb")) {
       const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();

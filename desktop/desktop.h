@@ -1,7 +1,6 @@
 // What the program asks of the Windows desktop beside the machine's facts:
 // message boxes, the message pump, the shell, program starts, the mouse
-// pointer, HTTP, files it writes, the ANSI code page, the locale's date
-// and time separators, and the clock. The decisions stay in plain
+// pointer, HTTP, files it writes, the ANSI code page and the clock. The decisions stay in plain
 // code that tests drive with a recording fake; the Win32 implementation is
 // desktop/win32_desktop_win.cpp.
 #pragma once
@@ -84,13 +83,6 @@ struct AnsiText {
   bool lossless = true;
 };
 
-// The user's date and time separators: "/" and ":" in United States
-// settings, "." and ":" in German ones.
-struct DateTimeSeparators {
-  std::string date = "/";
-  std::string time = ":";
-};
-
 // A calendar moment to the millisecond, as SYSTEMTIME holds it.
 struct DateTime {
   int year = 0;
@@ -129,7 +121,6 @@ class Desktop {
   // substitutes: a character the code page lacks becomes its default
   // character and clears `lossless`.
   virtual AnsiText ToAnsiCodePage(const std::string& utf8) = 0;
-  virtual DateTimeSeparators LocaleSeparators() = 0;
 
   // The clock: now as UTC and as local time under the local time-zone rules.
   virtual DateTime UtcNow() = 0;

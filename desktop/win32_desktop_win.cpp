@@ -303,16 +303,6 @@ AnsiText Win32Desktop::ToAnsiCodePage(const std::string& utf8) {
   return out;
 }
 
-DateTimeSeparators Win32Desktop::LocaleSeparators() {
-  // The classic separator settings; Windows 2000 has no named-locale calls.
-  const auto read = [](LCTYPE type, const char* fallback) {
-    wchar_t buffer[8] = {};
-    const int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 8);
-    return n > 1 ? FromWide(std::wstring(buffer, static_cast<std::size_t>(n - 1))) : std::string(fallback);
-  };
-  return {read(LOCALE_SDATE, "/"), read(LOCALE_STIME, ":")};
-}
-
 DateTime Win32Desktop::UtcNow() {
   SYSTEMTIME t{};
   GetSystemTime(&t);

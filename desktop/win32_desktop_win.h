@@ -31,7 +31,6 @@ class Win32Desktop final : public Desktop {
   HttpResponse HttpGet(const HttpRequest& request) override;
   WriteResult WriteFileAtomically(const std::string& path, const std::string& bytes) override;
   AnsiText ToAnsiCodePage(const std::string& utf8) override;
-  DateTimeSeparators LocaleSeparators() override;
   DateTime UtcNow() override;
   DateTime LocalNow() override;
 

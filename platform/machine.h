@@ -16,7 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/facts/hardware.h"
+#include "platform/facts/os_info.h"
 #include "platform/facts/session.h"
+#include "platform/facts/wmi.h"
 
 namespace runvane::platform {
 
@@ -87,6 +90,16 @@ class Machine {
   // record (platform/facts/), read afresh at every call; a fact Windows
   // could not give is empty, as the live call's failure leaves it.
   virtual SessionFacts Session() const = 0;
+  virtual HardwareFacts Hardware() const = 0;
+  virtual OsFacts Os() const = 0;
+  virtual LocaleFacts Locale() const = 0;
+  virtual ClockFacts Clock() const = 0;
+  // WMI rows; `afterEachItem` (may be empty) runs after each row is read.
+  virtual WmiRows<BaseBoardRow> BaseBoards(const WmiItemHook& afterEachItem) const = 0;
+  virtual WmiRows<EnclosureRow> Enclosures(const WmiItemHook& afterEachItem) const = 0;
+  // GetCompressedFileSize: the bytes a file takes on disk (a page file's
+  // size); empty when it cannot be measured.
+  virtual std::optional<std::uint64_t> CompressedFileSize(std::string_view path) const = 0;
 };
 
 }  // namespace runvane::platform

@@ -1,9 +1,10 @@
 #include "reports/info_texts.h"
 
+#include "sysinfo/hw_info.h"
+#include "sysinfo/os_info.h"
+
 namespace runvane::reports {
 
-// The hardware and OS text builders are not in this tree yet: until they
-// are, both summaries are empty and the reports show their headings alone.
-InfoTexts SystemInfoTexts(const platform::Machine&) { return {}; }
+InfoTexts SystemInfoTexts(const platform::Machine& m) { return {sysinfo::BuildHwInfo(m), sysinfo::BuildOsInfo(m)}; }
 
 }  // namespace runvane::reports

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "sysinfo/local_time.h"
 #include "sysinfo/privilege.h"
 
 namespace runvane::reports {
@@ -27,9 +28,9 @@ int ReportModel::Total() const {
   return total;
 }
 
-std::string FormatGenerationTime(const desktop::DateTime& t, const desktop::DateTimeSeparators& s) {
-  return TwoDigits(t.month) + s.date + TwoDigits(t.day) + s.date + FourDigits(t.year) + " " + TwoDigits(t.hour) +
-         s.time + TwoDigits(t.minute) + s.time + TwoDigits(t.second);
+std::string FormatGenerationTime(const desktop::DateTime& t, const platform::LocaleFacts& locale) {
+  const platform::SystemTime moment{t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds};
+  return sysinfo::FormatDateTime(moment, locale);
 }
 
 std::string ReportFileStem(const desktop::DateTime& t) {

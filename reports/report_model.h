@@ -38,9 +38,10 @@ struct ReportModel {
 // The program's version with its revision, as the report header shows it.
 inline constexpr const char* kReportAppVersion = "2.5.0";
 
-// Month, day, year, hour, minute, second with the locale's separators:
-// "12/13/2026 10:30:15" in United States settings.
-std::string FormatGenerationTime(const desktop::DateTime& t, const desktop::DateTimeSeparators& s);
+// Month, day, year, hour, minute, second with the locale's separators, as
+// the OS text writes its times: "12/13/2026 10:30:15" in United States
+// settings, "12.13.2026 10:30:15" in German ones.
+std::string FormatGenerationTime(const desktop::DateTime& t, const platform::LocaleFacts& locale);
 
 // "Runvane_Rep_20240131_235959", independent of the locale.
 std::string ReportFileStem(const desktop::DateTime& t);

@@ -5,9 +5,54 @@
 //   admin = 1                    ; IsUserAnAdmin: 1, 0, or absent (call failed)
 //   computer_name = DESKTOP-4F2K9QP
 //   user_name = Dana
+//   [processor]
+//   count = 12                   ; GetSystemInfo: logical processors
+//   hypervisor = 0               ; CPUID leaf 1, ECX bit 31
+//   [memory]
+//   total_physical = 17115688960 ; GlobalMemoryStatusEx, bytes
+//   [performance]                ; GetPerformanceInfo; all three or no section
+//   commit_limit = 5882571       ; pages
+//   physical_total = 4178635     ; pages
+//   page_size = 4096             ; bytes
+//   [power_status]
+//   ac_line_status = 1           ; 0 battery, 1 AC, 255 unknown
+//   [display_device]
+//   device_string = NVIDIA GeForce GTX 1660 SUPER   ; EnumDisplayDevices, adapter 0
+//   [baseboard]                  ; a Win32_BaseBoard row; one section per row
+//   manufacturer = ASUSTeK COMPUTER INC.            ; absent: null
+//   product = PRIME B450M-A
+//   [enclosure]                  ; a Win32_SystemEnclosure row; one per row
+//   chassis_types = 3            ; "10, 9"; Wine's "0x010E0002"; absent: null
+//   [page_file]                  ; one section per file that can be measured
+//   path = C:\pagefile.sys
+//   size = 2684354560            ; GetCompressedFileSize, bytes
+//   [version_ex]                 ; GetVersionExA
+//   major = 5
+//   minor = 1
+//   build = 2600
+//   suite_mask = 0x0100
+//   product_type = 1
+//   [time_zone]                  ; GetTimeZoneInformation, minutes
+//   bias = 300
+//   standard_bias = 0
+//   daylight_bias = -60
+//   standard_date = 11/1/0 02:00 ; month/week (5: last)/weekday (0: Sunday) time
+//   daylight_date = 3/2/0 02:00  ; or a fixed 2026-03-08 02:00; absent or none: no DST
+//   [locale]                     ; GetLocaleInfo of the user's locale
+//   decimal_separator = .
+//   date_separator = /
+//   time_separator = :
+//   [clock]
+//   utc_now = 2026-12-13 09:30:15.250   ; GetSystemTime
+//   tick_count_64 = 5196307500   ; GetTickCount64; absent before Vista
+//   tick_count = 901340204       ; GetTickCount
+//   performance_frequency = 10000000
+//   performance_counter = 51963075000000
 //
 // Keys a reader does not know are ignored, so a newer description still
-// loads; a known key with a malformed value is an error.
+// loads; a known key with a malformed value is an error. A fact left out
+// answers as the failed call does; without any [baseboard] or [enclosure]
+// section that WMI query fails.
 #pragma once
 
 #include <string>

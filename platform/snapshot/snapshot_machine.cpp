@@ -80,6 +80,47 @@ std::optional<std::uint64_t> SnapshotMachine::FileLength(std::string_view path) 
 
 bool SnapshotMachine::IsFile(std::string_view path) const { return files_.count(RealPath(path)) > 0; }
 
+void SnapshotMachine::AddBaseBoard(BaseBoardRow row) {
+  if (!baseBoards_) baseBoards_.emplace();
+  baseBoards_->push_back(std::move(row));
+}
+
+void SnapshotMachine::AddEnclosure(EnclosureRow row) {
+  if (!enclosures_) enclosures_.emplace();
+  enclosures_->push_back(std::move(row));
+}
+
+namespace {
+
+// The live reader lets the hook run after each row it reads; so does this one.
+template <typename Row>
+WmiRows<Row> ReadRows(const WmiRows<Row>& rows, const WmiItemHook& afterEachItem) {
+  if (rows && afterEachItem) {
+    for (std::size_t i = 0; i < rows->size(); ++i) afterEachItem();
+  }
+  return rows;
+}
+
+}  // namespace
+
+WmiRows<BaseBoardRow> SnapshotMachine::BaseBoards(const WmiItemHook& afterEachItem) const {
+  return ReadRows(baseBoards_, afterEachItem);
+}
+
+WmiRows<EnclosureRow> SnapshotMachine::Enclosures(const WmiItemHook& afterEachItem) const {
+  return ReadRows(enclosures_, afterEachItem);
+}
+
+void SnapshotMachine::SetCompressedFileSize(std::string_view realPath, std::uint64_t bytes) {
+  compressedSizes_[NormalisePath(realPath)] = bytes;
+}
+
+std::optional<std::uint64_t> SnapshotMachine::CompressedFileSize(std::string_view path) const {
+  const auto found = compressedSizes_.find(RealPath(path));
+  if (found == compressedSizes_.end()) return std::nullopt;
+  return found->second;
+}
+
 int SnapshotMachine::CompareText(std::string_view a, std::string_view b) const { return CompareLikeWindows(a, b); }
 
 namespace {

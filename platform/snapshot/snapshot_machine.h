@@ -18,6 +18,7 @@
 // case-insensitively. Tests build one with the setters instead.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -38,6 +39,16 @@ class SnapshotMachine final : public Machine {
   // A file at its real on-disk path, e.g. "C:\Windows\SysWOW64\msvcr71.dll".
   void AddFile(std::string_view realPath);
   void SetSession(SessionFacts facts) { session_ = std::move(facts); }
+  void SetHardware(HardwareFacts facts) { hardware_ = std::move(facts); }
+  void SetOs(OsFacts facts) { os_ = facts; }
+  void SetLocale(LocaleFacts facts) { locale_ = std::move(facts); }
+  void SetClock(ClockFacts facts) { clock_ = facts; }
+  // WMI rows, in the order the service would return them. Without any row
+  // set the query fails, as with the service stopped.
+  void AddBaseBoard(BaseBoardRow row);
+  void AddEnclosure(EnclosureRow row);
+  // The size GetCompressedFileSize gives for a file, by its real path.
+  void SetCompressedFileSize(std::string_view realPath, std::uint64_t bytes);
   // The system's ANSI code page (GetACP), in which the machine writes the
   // text and CSV reports. Not a Machine fact: the live program asks the
   // desktop to convert, runvane-scan converts for a snapshot with it.
@@ -55,6 +66,13 @@ class SnapshotMachine final : public Machine {
   bool IsFile(std::string_view path) const override;
   int CompareText(std::string_view a, std::string_view b) const override;
   SessionFacts Session() const override { return session_; }
+  HardwareFacts Hardware() const override { return hardware_; }
+  OsFacts Os() const override { return os_; }
+  LocaleFacts Locale() const override { return locale_; }
+  ClockFacts Clock() const override { return clock_; }
+  WmiRows<BaseBoardRow> BaseBoards(const WmiItemHook& afterEachItem) const override;
+  WmiRows<EnclosureRow> Enclosures(const WmiItemHook& afterEachItem) const override;
+  std::optional<std::uint64_t> CompressedFileSize(std::string_view path) const override;
 
  private:
   // The real on-disk path that a 32-bit process reaches through `path`.
@@ -68,6 +86,13 @@ class SnapshotMachine final : public Machine {
   std::optional<std::string> systemDir_;
   std::set<std::string, NoCaseLess> files_;
   SessionFacts session_;
+  HardwareFacts hardware_;
+  OsFacts os_;
+  LocaleFacts locale_;
+  ClockFacts clock_;
+  WmiRows<BaseBoardRow> baseBoards_;
+  WmiRows<EnclosureRow> enclosures_;
+  std::map<std::string, std::uint64_t, NoCaseLess> compressedSizes_;
   unsigned ansiCodePage_ = 1252;
 };
 

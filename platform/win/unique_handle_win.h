@@ -1,5 +1,6 @@
 // One owner for every kind of Win32 handle: a registry key, a kernel object,
-// a loaded module. Movable, not copyable; closes what it holds exactly once.
+// a loaded module, a COM interface. Movable, not copyable; closes what it
+// holds exactly once.
 //
 //   UniqueRegKey key;
 //   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_READ, key.put()) == ERROR_SUCCESS) ...
@@ -68,9 +69,18 @@ struct ModuleTraits {
   static void Close(HMODULE module) { FreeLibrary(module); }
 };
 
+// A COM interface pointer, released once: UniqueCom<IWbemServices>.
+template <typename Interface>
+struct ComTraits {
+  static Interface* Invalid() { return nullptr; }
+  static void Close(Interface* object) { object->Release(); }
+};
+
 using UniqueRegKey = UniqueHandle<HKEY, RegKeyTraits>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<HANDLE, FileHandleTraits>;
 using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
+template <typename Interface>
+using UniqueCom = UniqueHandle<Interface*, ComTraits<Interface>>;
 
 }  // namespace runvane::platform

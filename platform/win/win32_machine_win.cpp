@@ -3,7 +3,8 @@
 //
 // Windows 2000 is the oldest target, so every function it lacks
 // (IsWow64Process, RtlGetVersion on some builds, SHGetFolderPathW outside
-// shfolder.dll) is looked up at run time and its absence is a plain failure.
+// shfolder.dll, GetTickCount64, GetPerformanceInfo) is looked up at run time
+// and its absence is a plain failure.
 #include <windows.h>
 
 #include <cstdint>
@@ -175,6 +176,19 @@ class Win32Machine final : public Machine {
   }
 
   SessionFacts Session() const override { return ReadSessionFacts(); }
+  HardwareFacts Hardware() const override { return ReadHardwareFacts(); }
+  OsFacts Os() const override { return ReadOsFacts(); }
+  LocaleFacts Locale() const override { return ReadLocaleFacts(); }
+  ClockFacts Clock() const override { return ReadClockFacts(); }
+  WmiRows<BaseBoardRow> BaseBoards(const WmiItemHook& afterEachItem) const override {
+    return ReadBaseBoards(afterEachItem);
+  }
+  WmiRows<EnclosureRow> Enclosures(const WmiItemHook& afterEachItem) const override {
+    return ReadEnclosures(afterEachItem);
+  }
+  std::optional<std::uint64_t> CompressedFileSize(std::string_view path) const override {
+    return MeasureCompressedFileSize(path);
+  }
 };
 
 }  // namespace

@@ -13,6 +13,8 @@ windows_dlls=" kernel32.dll advapi32.dll msvcrt.dll user32.dll gdi32.dll shell32
   comctl32.dll comdlg32.dll shlwapi.dll shfolder.dll version.dll winhttp.dll wininet.dll iphlpapi.dll
   netapi32.dll powrprof.dll psapi.dll ws2_32.dll wsock32.dll uxtheme.dll winmm.dll rpcrt4.dll
   secur32.dll crypt32.dll ntdll.dll imm32.dll setupapi.dll mpr.dll userenv.dll wtsapi32.dll "
+# One blank around every name, also where the list breaks its lines.
+windows_dlls=" $(echo $windows_dlls) "
 
 status=0
 for exe in "$@"; do

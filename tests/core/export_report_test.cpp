@@ -110,7 +110,7 @@ TEST(ExportReport, AFailedWriteShowsTheFormatsErrorLineWithTheCursorBack) {
 TEST(ExportReport, TheGenerationTimeFollowsTheLocaleSeparators) {
   Export e;
   e.lists[Category::Net].Add(".NET Framework 4.8");
-  e.desktop.separators = {".", ":"};
+  e.machine.SetLocale({",", ".", ":"});
   e.desktop.answer = desktop::MessageAnswer::No;
   e.Run(0);
   ASSERT_EQ(e.desktop.files.size(), 1u);

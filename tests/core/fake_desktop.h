@@ -29,7 +29,6 @@ class FakeDesktop : public Desktop {
   DateTime localNow{2026, 12, 13, 10, 30, 15, 250, 0};
   // The machine's ANSI code page, as the portable encoder knows it.
   unsigned codePage = 1252;
-  DateTimeSeparators separators;
 
   // What was asked.
   std::vector<std::string>& calls;
@@ -68,7 +67,6 @@ class FakeDesktop : public Desktop {
     return writeResult;
   }
   AnsiText ToAnsiCodePage(const std::string& utf8) override { return EncodeForCodePage(utf8, codePage); }
-  DateTimeSeparators LocaleSeparators() override { return separators; }
   DateTime UtcNow() override { return utcNow; }
   DateTime LocalNow() override { return localNow; }
 

@@ -144,7 +144,7 @@ TEST(ReportInfoText, KeysCollapsingAndBoldKeys) {
 TEST(ReportModelText, GenerationTimeAndFileStem) {
   const desktop::DateTime t{2024, 1, 31, 23, 59, 59, 999, 3};
   EXPECT_EQ(FormatGenerationTime(t, {}), "01/31/2024 23:59:59");
-  EXPECT_EQ(FormatGenerationTime({2026, 12, 3, 7, 5, 9, 0, 4}, {".", ":"}), "12.03.2026 07:05:09");
+  EXPECT_EQ(FormatGenerationTime({2026, 12, 3, 7, 5, 9, 0, 4}, {",", ".", ":"}), "12.03.2026 07:05:09");
   EXPECT_EQ(ReportFileStem(t), "Runvane_Rep_20240131_235959");
   EXPECT_EQ(ReportFileStem({2026, 2, 3, 4, 5, 6, 0, 2}), "Runvane_Rep_20260203_040506");
 }

@@ -62,6 +62,19 @@ TEST(RunvaneScan, EachSamplePrintsItsExpectedLists) {
   EXPECT_GT(samples, 0) << "no sample machine with an expected.txt in " << RUNVANE_SAMPLES_DIR;
 }
 
+TEST(RunvaneScan, InfoPrintsEachSamplesHardwareAndOsText) {
+  int samples = 0;
+  for (const auto& entry : fs::directory_iterator(RUNVANE_SAMPLES_DIR)) {
+    if (!fs::exists(entry.path() / "info.txt")) continue;
+    ++samples;
+    const auto run = Scan("--info --machine '" + entry.path().string() + "'");
+    EXPECT_EQ(run.status, 0) << entry.path() << run.err;
+    EXPECT_EQ(run.out, ReadFile(entry.path() / "info.txt")) << entry.path();
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_GT(samples, 0) << "no sample machine with an info.txt in " << RUNVANE_SAMPLES_DIR;
+}
+
 TEST(RunvaneScan, BadInputGivesOneLineOnStderrAndStatusTwo) {
   const fs::path dir = fs::temp_directory_path() / "runvane-scan-bad";
   fs::remove_all(dir);

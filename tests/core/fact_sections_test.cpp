@@ -1,0 +1,167 @@
+// The fact sections of machine.ini that describe what the information
+// texts read: each fills its record, rows repeat, a left-out fact answers
+// as the failed call, and a malformed value names its line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/snapshot/snapshot_machine.h"
+
+namespace runvane::platform {
+namespace {
+
+class FactSectionFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("runvane-facts-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  SnapshotLoadResult Load(const std::string& facts, SnapshotMachine& m) {
+    std::ofstream(dir_ / "machine.ini", std::ios::binary) << "[windows]\nversion = 10.0.19045\n" << facts;
+    return LoadSnapshot(dir_.string(), m);
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(FactSectionFile, EverySectionFillsItsRecord) {
+  SnapshotMachine m;
+  const auto result = Load(
+      "[processor]\ncount = 12\nhypervisor = 1\n"
+      "[memory]\ntotal_physical = 17115688960\n"
+      "[performance]\ncommit_limit = 5882571\nphysical_total = 4178635\npage_size = 0x1000\n"
+      "[power_status]\nac_line_status = 255\n"
+      "[display_device]\ndevice_string = Wine Adapter\nnewer_key = ignored\n"
+      "[version_ex]\nmajor = 5\nminor = 1\nbuild = 2600\nsuite_mask = 0x0300\nproduct_type = 1\n"
+      "[time_zone]\nbias = -60\nstandard_bias = 0\ndaylight_bias = -60\n"
+      "standard_date = 10/5/0 03:00\ndaylight_date = 2026-03-29 02:00:30\n"
+      "[locale]\ndecimal_separator = ,\ndate_separator = .\ntime_separator = :\n"
+      "[clock]\nutc_now = 2026-12-13 09:30:15.250\ntick_count_64 = 5196307500\ntick_count = 901340204\n"
+      "performance_frequency = 10000000\nperformance_counter = 51963075000000\n",
+      m);
+  ASSERT_TRUE(result.ok) << result.error;
+
+  const HardwareFacts hardware = m.Hardware();
+  EXPECT_EQ(hardware.processorCount, 12u);
+  EXPECT_EQ(hardware.hypervisorPresent, true);
+  EXPECT_EQ(hardware.totalPhysicalBytes, 17'115'688'960u);
+  ASSERT_TRUE(hardware.performance.has_value());
+  EXPECT_EQ(hardware.performance->commitLimit, 5'882'571u);
+  EXPECT_EQ(hardware.performance->physicalTotal, 4'178'635u);
+  EXPECT_EQ(hardware.performance->pageSize, 4096u);
+  EXPECT_EQ(hardware.acLineStatus, 255);
+  EXPECT_EQ(hardware.displayDeviceString, "Wine Adapter");
+
+  const OsFacts os = m.Os();
+  ASSERT_TRUE(os.versionEx.has_value());
+  EXPECT_EQ(os.versionEx->major, 5u);
+  EXPECT_EQ(os.versionEx->minor, 1u);
+  EXPECT_EQ(os.versionEx->build, 2600u);
+  EXPECT_EQ(os.versionEx->suiteMask, 0x300);
+  EXPECT_EQ(os.versionEx->productType, 1);
+  ASSERT_TRUE(os.timeZone.has_value());
+  EXPECT_EQ(os.timeZone->bias, -60);
+  EXPECT_EQ(os.timeZone->daylightBias, -60);
+  EXPECT_EQ(os.timeZone->standardDate, (SystemTime{0, 10, 0, 5, 3, 0, 0, 0}));
+  EXPECT_EQ(os.timeZone->daylightDate, (SystemTime{2026, 3, 0, 29, 2, 0, 30, 0}));
+
+  const LocaleFacts locale = m.Locale();
+  EXPECT_EQ(locale.decimalSeparator, ",");
+  EXPECT_EQ(locale.dateSeparator, ".");
+  EXPECT_EQ(locale.timeSeparator, ":");
+
+  const ClockFacts clock = m.Clock();
+  EXPECT_EQ(clock.utcNow, (SystemTime{2026, 12, 0, 13, 9, 30, 15, 250}));  // a Sunday
+  EXPECT_EQ(clock.tickCount64, 5'196'307'500u);
+  EXPECT_EQ(clock.tickCount32, 901'340'204u);
+  EXPECT_EQ(clock.performanceFrequency, 10'000'000);
+  EXPECT_EQ(clock.performanceCounter, 51'963'075'000'000);
+}
+
+TEST_F(FactSectionFile, RowSectionsRepeatInOrderAndLetThePumpRunAfterEach) {
+  SnapshotMachine m;
+  const auto result = Load(
+      "[baseboard]\nmanufacturer = Dell Inc.\n"
+      "[baseboard]\nproduct = 0GM819\n"
+      "[enclosure]\n"
+      "[enclosure]\nchassis_types = 0x010E0002, 3\n"
+      "[page_file]\npath = C:\\pagefile.sys\nsize = 2684354560\n"
+      "[page_file]\npath = D:\\pagefile.sys\nsize = 0\n",
+      m);
+  ASSERT_TRUE(result.ok) << result.error;
+
+  int pumped = 0;
+  const auto boards = m.BaseBoards([&pumped] { ++pumped; });
+  ASSERT_TRUE(boards.has_value());
+  ASSERT_EQ(boards->size(), 2u);
+  EXPECT_EQ((*boards)[0].manufacturer, "Dell Inc.");
+  EXPECT_EQ((*boards)[0].product, std::nullopt) << "left out: null";
+  EXPECT_EQ((*boards)[1].product, "0GM819");
+  EXPECT_EQ(pumped, 2);
+
+  const auto enclosures = m.Enclosures({});
+  ASSERT_TRUE(enclosures.has_value());
+  ASSERT_EQ(enclosures->size(), 2u);
+  EXPECT_EQ((*enclosures)[0].chassisTypes, std::nullopt);
+  EXPECT_EQ((*enclosures)[1].chassisTypes, (std::vector<std::uint32_t>{0x010E0002, 3}));
+
+  EXPECT_EQ(m.CompressedFileSize("c:\\PAGEFILE.SYS"), 2'684'354'560u);
+  EXPECT_EQ(m.CompressedFileSize("D:\\pagefile.sys"), 0u);
+  EXPECT_EQ(m.CompressedFileSize("E:\\pagefile.sys"), std::nullopt);
+}
+
+TEST_F(FactSectionFile, LeftOutFactsAnswerAsTheFailedCalls) {
+  SnapshotMachine m;
+  ASSERT_TRUE(Load("", m).ok);
+  EXPECT_EQ(m.BaseBoards({}), std::nullopt) << "no rows: the query failed";
+  EXPECT_EQ(m.Enclosures({}), std::nullopt);
+  EXPECT_EQ(m.Hardware().processorCount, std::nullopt);
+  EXPECT_EQ(m.Hardware().performance.has_value(), false);
+  EXPECT_EQ(m.Os().versionEx.has_value(), false);
+  EXPECT_EQ(m.Os().timeZone.has_value(), false);
+  EXPECT_EQ(m.Locale().decimalSeparator, std::nullopt);
+  EXPECT_EQ(m.Clock().utcNow.has_value(), false);
+  EXPECT_EQ(m.Clock().tickCount32, std::nullopt);
+
+  SnapshotMachine partial;
+  ASSERT_TRUE(Load("[time_zone]\nbias = 300\n[clock]\ntick_count = 42\n", partial).ok);
+  EXPECT_EQ(partial.Os().timeZone->daylightDate.month, 0) << "no transition: no daylight saving time";
+  EXPECT_EQ(partial.Clock().tickCount64, std::nullopt) << "no GetTickCount64 before Vista";
+  EXPECT_EQ(partial.Clock().tickCount32, 42u);
+}
+
+TEST_F(FactSectionFile, MalformedValuesNameTheirLine) {
+  const struct {
+    const char* facts;
+    const char* error;
+  } cases[] = {
+      {"[processor]\ncount = eight\n", "machine.ini:4: count must be a whole number"},
+      {"[processor]\nhypervisor = yes\n", "machine.ini:4: hypervisor must be 0 or 1"},
+      {"[power_status]\nac_line_status = 256\n", "machine.ini:4: ac_line_status must be a whole number from 0 to 255"},
+      {"[performance]\ncommit_limit = 1\n",
+       "machine.ini:3: performance needs commit_limit, physical_total and page_size"},
+      {"[enclosure]\nchassis_types = 3, x\n", "machine.ini:4: chassis_types must be whole numbers"},
+      {"[page_file]\npath = C:\\pagefile.sys\n", "machine.ini:3: page_file needs path and size"},
+      {"[time_zone]\nbias = -1500\n", "machine.ini:4: bias must be minutes"},
+      {"[time_zone]\nstandard_date = 13/1/0 02:00\n", "machine.ini:4: standard_date must be"},
+      {"[time_zone]\ndaylight_date = 3/6/0 02:00\n", "machine.ini:4: daylight_date must be"},
+      {"[time_zone]\ndaylight_date = 3/2/0 25:00\n", "machine.ini:4: daylight_date must be"},
+      {"[clock]\nutc_now = 2026-02-30 09:30:15\n", "machine.ini:4: utc_now must look like"},
+      {"[clock]\ntick_count = 4294967296\n", "machine.ini:4: tick_count must be a whole number"},
+      {"[version_ex]\nsuite_mask = 0x10000\n", "machine.ini:4: suite_mask must be a whole number"},
+  };
+  for (const auto& c : cases) {
+    SnapshotMachine m;
+    const auto result = Load(c.facts, m);
+    EXPECT_FALSE(result.ok) << c.facts;
+    EXPECT_NE(result.error.find(c.error), std::string::npos) << c.facts << " gave: " << result.error;
+  }
+}
+
+}  // namespace
+}  // namespace runvane::platform
