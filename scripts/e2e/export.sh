@@ -9,7 +9,8 @@
 # four) opens nothing, Yes (.htm) opens the file through the shell (the
 # prefix's open command for the five extensions is a cmd.exe line that logs
 # its argument). The five files equal runvane-scan.exe --format on the same
-# machine except for the generation-time line. With the desktop folder on a
+# machine except for the lines that follow the clock: the generation time,
+# and the last boot and uptime of the OS text. With the desktop folder on a
 # file system that refuses writes (Z:\sys) each item shows the error box with
 # its format's error line; on a full one (a 4 KB tmpfs, when this user may
 # mount one) the .htm export fails part-way and leaves no file behind.
@@ -121,8 +122,11 @@ check() {  # check NAME COMMAND...
 box_lines() { grep -A2 "^box-title: " "$out" | grep -v '^--$' | sed -n "$(( ($1 - 1) * 3 + 1 )),$(( $1 * 3 ))p"; }
 tags=(TXT CSV JSON XML HTM)
 exts=(txt csv json xml htm)
-# The generation-time line of each format, left out of the comparison.
+# The generation-time line of each format, left out of the comparison, and
+# the lines of the OS text that follow the clock too (last boot, uptime).
 generated=('^Generated: ' '^Report,Generated,' '^    "generated": ' '^    <generated>' '^<p><strong>Generated:</strong> ')
+clocked=('^(Last boot|Uptime): ' '^OS Information,"(Last boot|Uptime)",' '^    "(last_boot|uptime)": '
+         '^    <(last_boot|uptime)>' '^(<pre>)?<strong>(Last boot|Uptime):</strong>')
 
 desktop_win="C:\\\\users\\\\$wuser\\\\Desktop\\\\"
 success_box() {  # success_box N: the Nth box asked about the Nth format's new file
@@ -136,7 +140,8 @@ success_box() {  # success_box N: the Nth box asked about the Nth format's new f
 }
 same_as_scan() {  # same_as_scan I: the file equals runvane-scan.exe's, generation line aside
   local f="$desktop/${names[$1]}"
-  [ -f "$f" ] && diff <(grep -av "${generated[$1]}" "$work/scan.${exts[$1]}") <(grep -av "${generated[$1]}" "$f") >&2 &&
+  local skip="${generated[$1]}|${clocked[$1]}"
+  [ -f "$f" ] && diff <(grep -avE "$skip" "$work/scan.${exts[$1]}") <(grep -avE "$skip" "$f") >&2 &&
     [ "$(grep -ac "${generated[$1]}" "$f")" = 1 ]
 }
 error_box() {  # error_box N I: the Nth box is the error box of format I
@@ -151,7 +156,7 @@ error_box() {  # error_box N I: the Nth box is the error box of format I
 declare -a names
 for i in 0 1 2 3 4; do
   check "${exts[$i]}: the success question names the new file on the desktop" success_box $((i + 1))
-  check "${exts[$i]}: the file equals runvane-scan.exe --format ${exts[$i]} but for the generation time" same_as_scan "$i"
+  check "${exts[$i]}: the file equals runvane-scan.exe --format ${exts[$i]} but for the clock's lines" same_as_scan "$i"
 done
 check "No opens nothing, Yes opens the .htm file through the shell" eval \
   '[ "$(tr -d "\r" <"$work/opened.log" 2>/dev/null)" = "C:\\users\\$wuser\\Desktop\\${names[4]}" ]'
