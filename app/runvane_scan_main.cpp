@@ -133,11 +133,11 @@ int main(int argc, char** argv) {
     out = format ? ReportBytes(*format, m, lists, toAnsi) : Render(lists);
   }
   if (!output.empty()) {
-    if (FILE* file = std::fopen(output.c_str(), "wb")) {
-      const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-      if (std::fclose(file) == 0 && ok) return 0;
-    }
-    std::remove(output.c_str());
+    FILE* file = std::fopen(output.c_str(), "wb");
+    if (!file) return Fail("cannot write " + output);
+    const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    if (std::fclose(file) == 0 && ok) return 0;
+    std::remove(output.c_str());  // no half-written report stays
     return Fail("cannot write " + output);
   }
 #ifdef RUNVANE_LIVE_MACHINE
