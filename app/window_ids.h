@@ -48,6 +48,8 @@ constexpr DecodedCommand DecodeCommandId(int id) {
 inline constexpr int kCmdRescan = CommandId(MenuGroup::File, 0);
 inline constexpr int kCmdExit = CommandId(MenuGroup::File, 4);
 inline constexpr int kCmdPowerRestart = CommandId(MenuGroup::Power, 11);
+inline constexpr int kCmdHwInfo = CommandId(MenuGroup::Bar, 1);
+inline constexpr int kCmdOsInfo = CommandId(MenuGroup::Bar, 2);
 
 // Control ids (GetDlgCtrlID); the header and footer labels are children of
 // their panels, so look for them among all descendants of the window.

@@ -123,11 +123,13 @@ bool WmiQuery(const wchar_t* wql, const std::function<void(IWbemClassObject&)>& 
   for (;;) {
     UniqueCom<IWbemClassObject> item;
     ULONG returned = 0;
-    if (items.get()->Next(WBEM_INFINITE, 1, item.put(), &returned) != WBEM_S_NO_ERROR || returned != 1) break;
+    const HRESULT status = items.get()->Next(WBEM_INFINITE, 1, item.put(), &returned);
+    // WBEM_S_FALSE: no more items. An error code: the query failed after all
+    // (a service may refuse it only when asked for the first item).
+    if (status != WBEM_S_NO_ERROR || returned != 1) return SUCCEEDED(status);
     if (eachItem) eachItem(*item.get());
     if (afterEachItem) afterEachItem();
   }
-  return true;
 }
 
 std::optional<std::string> WmiText(IWbemClassObject& item, const wchar_t* name) {

@@ -21,7 +21,7 @@ namespace runvane::platform {
 
 // Runs the query and hands each result object to `eachItem`, then runs
 // `afterEachItem` (may be empty). False when COM, the service or the query
-// failed; the objects read before a failure in the middle stay read.
+// failed, also after some objects were handed over.
 bool WmiQuery(const wchar_t* wql, const std::function<void(IWbemClassObject&)>& eachItem,
               const WmiItemHook& afterEachItem);
 

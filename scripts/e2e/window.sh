@@ -14,6 +14,9 @@
 #   samples/winxp-x86 (which set the Windows version): start-up (lists equal
 #   the host's runvane-scan of the sample), second start, /H, -foo, and
 #   Windows NT 4.0 refused with its message.
+# win64, winxp: also HW Info and OS Info, in a second session: each box's
+#   title and text against `runvane-scan.exe --info` in the same prefix; and
+#   --info under a German locale and New York time against UTC.
 #
 # Needs build/win32 (runvane.exe, runvane-driver.exe) and build/host. Prints PASS/FAIL lines and "N passed, N failed"; exits 1 on
 # any failure. Every wait is bounded.
@@ -158,6 +161,106 @@ else
     'box_is 2 "Runvane" "Unknown command line option: -foo\r\n\r\nUse -? for help." "OK*" && exit_of 3'
   check "Windows NT 4.0 is refused" eval \
     'box_is 3 "Runvane" "Unsupported Windows Version (Requires Windows 2000 or newer to run this application!)" "OK*" && exit_of 4'
+fi
+# HW Info and OS Info (win64, winxp): a second session of the driver opens
+# both boxes and closes them; their texts must be what runvane-scan.exe
+# --info prints in the same prefix. Uptime and last boot are read at two
+# moments: the uptime may have grown by the minutes between, and the boot
+# moment (now minus the tick count) may straddle a second.
+if [ "$case" = win64 ] || [ "$case" = winxp ]; then
+  info_out=$work/info-driver.out
+  wine_in "$kind" timeout 600 "$WINE32_LOADER" "$work/runvane-driver.exe" "$zwork\\runvane.exe" timeout:300 \
+    launch wait-window command:hwinfo box:main click:OK command:osinfo box:main click:OK \
+    command:exit wait-exit:main </dev/null >"$info_out" 2>"$work/info-driver.err" || true
+  RUNVANE_WINE_TIMEOUT=300 scripts/wine/run-exe.sh "$kind" "$build/runvane-scan.exe" --info \
+    >"$work/info.txt" 2>"$work/info-scan.err" || true
+  # same_info N PART: the Nth box of the info session is PART (hw or os) of --info.
+  same_info() {
+    python3 - "$info_out" "$work/info.txt" "$1" "$2" <<'PY'
+import datetime, re, sys
+driver, scan, n, part = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+lines = open(driver, encoding="utf-8").read().split("\n")
+boxes = [(lines[i][11:], lines[i + 1][10:], lines[i + 2][13:])
+         for i in range(len(lines) - 2) if lines[i].startswith("box-title: ")]
+text = open(scan, "rb").read().decode("utf-8")
+hw, _, os_text = text.partition("\r\n\r\nName: ")
+want_title = "Runvane [HW Information]" if part == "hw" else "Runvane [OS Information]"
+os_text = os_text[:-2] if os_text.endswith("\r\n") else os_text
+want = hw if part == "hw" else ("Name: " + os_text if os_text else "")
+if len(boxes) < n:
+    sys.exit("no box %d" % n)
+title, shown, buttons = boxes[n - 1]
+shown = shown.replace("\\r", "\r").replace("\\n", "\n").replace("\\t", "\t")
+problems = []
+if title != want_title: problems.append("title %r" % title)
+if buttons != "OK*": problems.append("buttons %r" % buttons)
+got_lines, want_lines = shown.split("\r\n"), want.split("\r\n")
+if len(got_lines) != len(want_lines) or not want: problems.append("%d lines, --info has %d" % (len(got_lines), len(want_lines)))
+def seconds(uptime):  # "1 Day, 2 Hours, 3 Minutes, 4 Seconds"
+    d, h, m, s = (int(x) for x in re.findall(r"\d+", uptime))
+    return ((d * 24 + h) * 60 + m) * 60 + s
+def moment(stamp):  # MM?DD?YYYY HH?MM?SS with the locale's separators
+    mo, d, y, h, mi, s = (int(x) for x in re.findall(r"\d+", stamp))
+    return datetime.datetime(y, mo, d, h, mi, s).timestamp()
+for got, exp in zip(got_lines, want_lines):
+    if got.startswith("Uptime: ") and exp.startswith("Uptime: "):
+        if not 0 <= seconds(exp) - seconds(got) <= 900: problems.append("%r then %r" % (got, exp))
+    elif got.startswith("Last boot: ") and exp.startswith("Last boot: "):
+        if abs(moment(exp) - moment(got)) > 1: problems.append("%r vs %r" % (got, exp))
+    elif got != exp:
+        problems.append("box %r, --info %r" % (got, exp))
+for p in problems: print("  " + p, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
+  }
+  check "HW Info box equals runvane-scan.exe --info" same_info 1 hw
+  check "OS Info box equals runvane-scan.exe --info" same_info 2 os
+  # The locale and the time zone follow the environment Wine starts a
+  # program with: German separators, and New York time for the install
+  # date and the last boot, as the host's time-zone database has it.
+  LC_ALL=de_DE.UTF-8 TZ=America/New_York wine_in "$kind" timeout 300 "$WINE32_LOADER" "$build/runvane-scan.exe" \
+    --info </dev/null >"$work/info-de.txt" 2>/dev/null || true
+  TZ=UTC wine_in "$kind" timeout 300 "$WINE32_LOADER" "$build/runvane-scan.exe" --info \
+    </dev/null >"$work/info-utc.txt" 2>/dev/null || true
+  german_new_york() {
+    python3 - "$work/info-utc.txt" "$work/info-de.txt" <<'PY'
+import datetime, re, sys, zoneinfo
+def values(path):
+    text = open(path, "rb").read().decode("utf-8")
+    return [tuple(line.split(": ", 1)) for line in text.split("\r\n") if ": " in line]
+utc, de = values(sys.argv[1]), values(sys.argv[2])
+if not utc or [k for k, _ in utc] != [k for k, _ in de]:
+    sys.exit("the two runs print different lines")
+zone = zoneinfo.ZoneInfo("America/New_York")
+def in_new_york(stamp):  # "MM/DD/YYYY HH:MM:SS" in UTC -> German form in New York
+    t = datetime.datetime.strptime(stamp, "%m/%d/%Y %H:%M:%S").replace(tzinfo=datetime.timezone.utc)
+    return t.astimezone(zone).strftime("%m.%d.%Y %H:%M:%S")
+problems = []
+for (key, plain), (_, german) in zip(utc, de):
+    if key == "Uptime" or plain == "Unknown":
+        continue
+    if key == "CPU Speed" and plain.endswith(" GHz"):
+        want = [plain.replace(".", ",")]
+    elif key == "BIOS Date":
+        want = [plain.replace("/", ".")]
+    elif key == "Installed on":
+        want = [in_new_york(plain)]
+    elif key == "Last boot":  # two readings of the boot moment may straddle a second
+        t = datetime.datetime.strptime(plain, "%m/%d/%Y %H:%M:%S")
+        want = [in_new_york((t + datetime.timedelta(seconds=d)).strftime("%m/%d/%Y %H:%M:%S")) for d in (0, -1, 1)]
+    else:
+        want = [plain]
+    if german not in want:
+        problems.append("%s: %r in UTC, %r in German New York (want %r)" % (key, plain, german, want[0]))
+for p in problems: print("  " + p, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
+  }
+  check "LC_ALL=de_DE.UTF-8 and TZ=America/New_York: German separators, New York times" german_new_york
+  if ((failed)); then
+    echo "--- info driver output" >&2
+    cat "$info_out" "$work/info-scan.err" >&2
+  fi
 fi
 if ((failed)); then
   echo "--- driver output" >&2

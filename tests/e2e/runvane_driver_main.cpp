@@ -9,7 +9,8 @@
 //   dump              print the window: caption, header labels, then the summary
 //                     line and each list title with its lines, as runvane-scan does
 //   mark              overwrite the status line and empty the lists (a rescan must refill them)
-//   command:NAME      post a menu command to the window: rescan, exit, restart, or a number
+//   command:NAME      post a menu command to the window: rescan, exit, restart, hwinfo,
+//                     osinfo, or a number
 //   wait-ready        wait until the status line holds a summary line again
 //   altf4             post Alt+F4 to the window
 //   box:WHO           wait for a message box of process WHO (main, last, or N for
@@ -311,6 +312,8 @@ void Step(const std::string& step) {
     const int id = arg == "rescan"    ? runvane::kCmdRescan
                    : arg == "exit"    ? runvane::kCmdExit
                    : arg == "restart" ? runvane::kCmdPowerRestart
+                   : arg == "hwinfo"  ? runvane::kCmdHwInfo
+                   : arg == "osinfo"  ? runvane::kCmdOsInfo
                                       : std::stoi(arg);
     PostMessageW(RequireMain(), WM_COMMAND, static_cast<WPARAM>(id), 0);
     Say("posted command " + arg);
