@@ -18,6 +18,10 @@ stage "set-up"
 bash scripts/build.sh host
 (cd build/host && ctest --output-on-failure -j"$(nproc)")
 stage "host build and unit tests"
+# The HTML report in headless Chromium: the hostile sample's names stay
+# text; a screenshot of the Windows 10 sample's report in out/.
+bash scripts/check-html-report.sh
+stage "HTML report in a browser"
 
 bash scripts/build.sh win32
 # Only the Win32-layer tests run under Wine; the core tests run on the host.
@@ -43,3 +47,8 @@ scripts/e2e/window.sh win64
 scripts/e2e/window.sh win2k
 scripts/e2e/window.sh winxp
 stage "window end to end under Wine"
+# File > Export As in the window: the five files, the question, the shell,
+# the error boxes on an unwritable and on a full desktop.
+scripts/e2e/export.sh samples/win10-x64
+scripts/e2e/export.sh samples/hostile-x64
+stage "report export under Wine"

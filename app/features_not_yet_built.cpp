@@ -5,7 +5,6 @@
 namespace runvane::features {
 
 void NetworkMenuCommand(CommandContext&, int) {}
-void ExportReport(CommandContext&, int) {}
 void OpenHelpLink(CommandContext&, const std::string&, int) {}
 void VisitOurWebsite(CommandContext&) {}
 void CheckForUpdates(CommandContext&, bool) {}

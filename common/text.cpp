@@ -3,7 +3,6 @@
 #include <algorithm>
 
 namespace runvane {
-namespace {
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -23,7 +22,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one code point at text[i], advancing i; malformed input -> U+FFFD.
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i);
@@ -43,6 +41,8 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
   i += extra + 1;
   return cp;
 }
+
+namespace {
 
 char32_t LowerCodePoint(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
@@ -113,19 +113,43 @@ std::vector<std::uint8_t> Utf16ToLeBytes(std::u16string_view text) {
   return out;
 }
 
+namespace {
+// 0x80..0x9F of Windows-1252; the five unassigned bytes map to themselves.
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+}  // namespace
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
-  // 0x80..0x9F of Windows-1252; the five unassigned bytes map to themselves.
-  static constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   std::string out;
   out.reserve(bytes.size());
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    AppendUtf8(out, (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b);
+    AppendUtf8(out, (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : b);
   }
   return out;
+}
+
+bool Utf8ToCp1252(std::string_view text, std::string& out) {
+  out.clear();
+  out.reserve(text.size());
+  bool lossless = true;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = NextCodePoint(text, i);
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const char16_t* hit = std::find(std::begin(kCp1252High), std::end(kCp1252High), c);
+    if (hit != std::end(kCp1252High)) {
+      out += static_cast<char>(0x80 + (hit - std::begin(kCp1252High)));
+    } else {
+      out += '?';
+      lossless = false;
+    }
+  }
+  return lossless;
 }
 
 char32_t ToLowerCodePoint(char32_t c) { return LowerCodePoint(c); }

@@ -20,6 +20,15 @@ std::vector<std::uint8_t> Utf16ToLeBytes(std::u16string_view text);
 
 // Windows-1252 bytes (the code page of an 8-bit REGEDIT4 file) to UTF-8.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// UTF-8 to Windows-1252 bytes; a character the code page lacks becomes "?"
+// and the result is false: "Café" -> "Caf\xE9" (true), "Жук" -> "???" (false).
+bool Utf8ToCp1252(std::string_view text, std::string& out);
+
+// Decodes the code point at text[i] and moves i past it; a malformed
+// sequence yields U+FFFD and moves i by one byte. Surrogates written as
+// three-byte sequences (ED A0 80) come back as they are (0xD800).
+char32_t NextCodePoint(std::string_view text, std::size_t& i);
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Lower case as the program compares names: ASCII, Latin-1, Latin
 // Extended-A, Greek and Cyrillic letters. "ÄRGER" -> "ärger".

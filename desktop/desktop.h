@@ -1,6 +1,6 @@
 // What the program asks of the Windows desktop beside the machine's facts:
 // message boxes, the message pump, the shell, program starts, the mouse
-// pointer, HTTP, files it writes, and the clock. The decisions stay in plain
+// pointer, HTTP, files it writes, the ANSI code page and the clock. The decisions stay in plain
 // code that tests drive with a recording fake; the Win32 implementation is
 // desktop/win32_desktop_win.cpp.
 #pragma once
@@ -76,6 +76,13 @@ struct WriteResult {
   std::string errorText;
 };
 
+// Text in the system's ANSI code page (1252 on Western Windows): the bytes,
+// and whether every character had its own byte there ("Жук" in 1252: false).
+struct AnsiText {
+  std::string bytes;
+  bool lossless = true;
+};
+
 // A calendar moment to the millisecond, as SYSTEMTIME holds it.
 struct DateTime {
   int year = 0;
@@ -109,6 +116,11 @@ class Desktop {
   // Writes the whole file or nothing: a temporary file beside the target,
   // moved over it only once complete. A failure leaves no file behind.
   virtual WriteResult WriteFileAtomically(const std::string& path, const std::string& bytes) = 0;
+
+  // UTF-8 text in the system's ANSI code page, without best-fit
+  // substitutes: a character the code page lacks becomes its default
+  // character and clears `lossless`.
+  virtual AnsiText ToAnsiCodePage(const std::string& utf8) = 0;
 
   // The clock: now as UTC and as local time under the local time-zone rules.
   virtual DateTime UtcNow() = 0;

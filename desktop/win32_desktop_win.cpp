@@ -264,10 +264,43 @@ WriteResult Win32Desktop::WriteFileAtomically(const std::string& path, const std
       return failed(error);
     }
   }
-  if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return failed(GetLastError());
+  // The desktop is a watched folder: the shell, an indexer or a virus scanner
+  // may hold a new file open for a moment after it was closed, and the move
+  // then fails with a sharing violation (Wine's desktop did so with
+  // "Runvane_Rep_20261213_041300.json.partial"). Short waits, a second at most.
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) break;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt == 20) return failed(error);
+    Sleep(50);
   }
   return WriteResult{true, {}};
+}
+
+AnsiText Win32Desktop::ToAnsiCodePage(const std::string& utf8) {
+  AnsiText out;
+  const std::wstring wide = ToWide(utf8);
+  if (wide.empty()) return out;
+  // Under the UTF-8 code page the used-default flag is not allowed (the call
+  // fails with ERROR_INVALID_PARAMETER), and nothing can be lost anyway.
+  if (GetACP() == CP_UTF8) {
+    out.bytes = FromWide(wide);
+    return out;
+  }
+  const int length = static_cast<int>(wide.size());
+  BOOL usedDefault = FALSE;
+  const int size =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &usedDefault);
+  if (size <= 0) {
+    out.bytes = utf8;
+    out.lossless = false;
+    return out;
+  }
+  out.bytes.resize(static_cast<std::size_t>(size));
+  usedDefault = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, out.bytes.data(), size, nullptr, &usedDefault);
+  out.lossless = !usedDefault;
+  return out;
 }
 
 DateTime Win32Desktop::UtcNow() {

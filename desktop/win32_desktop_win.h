@@ -30,6 +30,7 @@ class Win32Desktop final : public Desktop {
   StartResult StartProcess(const ProcessRequest& request) override;
   HttpResponse HttpGet(const HttpRequest& request) override;
   WriteResult WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  AnsiText ToAnsiCodePage(const std::string& utf8) override;
   DateTime UtcNow() override;
   DateTime LocalNow() override;
 

@@ -9,7 +9,8 @@ need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
 for pkg in cmake g++ make googletest ccache pkgconf libcpp-httplib-dev g++-mingw-w64-i686 \
            wine wine64 wine32:i386 \
-           xvfb xauth xdotool imagemagick python3 python3-pefile fonts-wine qemu-user-static; do
+           xvfb xauth xdotool imagemagick python3 python3-pefile fonts-wine qemu-user-static \
+           libxml2-utils python3-html5lib chromium; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 

@@ -185,6 +185,9 @@ SnapshotLoadResult LoadIni(const std::filesystem::path& file, SnapshotMachine& m
         machine.SetShellFolder(ShellFolder::System, value);
       } else if (key == "desktop_dir") {
         machine.SetShellFolder(ShellFolder::Desktop, value);
+      } else if (key == "ansi_code_page") {
+        if (value != "1252" && value != "65001") return fail(line.number, "ansi_code_page must be 1252 or 65001");
+        machine.SetAnsiCodePage(static_cast<unsigned>(std::stoul(value)));
       } else {
         return fail(line.number, "unknown key " + key);
       }

@@ -7,6 +7,7 @@
 //   windows_dir = C:\Windows
 //   system_dir = C:\Windows\system32          ; optional
 //   desktop_dir = C:\Users\User\Desktop       ; optional
+//   ansi_code_page = 1252                     ; optional, 1252 or 65001; default 1252
 //   [files]
 //   C:\Windows\System32\msvcrt.dll            ; real on-disk paths
 //   [session]                                 ; and the other fact sections:
@@ -49,6 +50,11 @@ class SnapshotMachine final : public Machine {
   void AddEnclosure(EnclosureRow row);
   // The size GetCompressedFileSize gives for a file, by its real path.
   void SetCompressedFileSize(std::string_view realPath, std::uint64_t bytes);
+  // The system's ANSI code page (GetACP), in which the machine writes the
+  // text and CSV reports. Not a Machine fact: the live program asks the
+  // desktop to convert, runvane-scan converts for a snapshot with it.
+  void SetAnsiCodePage(unsigned codePage) { ansiCodePage_ = codePage; }
+  unsigned AnsiCodePage() const { return ansiCodePage_; }
 
   std::optional<RegValue> QueryValue(RegRoot root, std::string_view path, std::string_view name) const override;
   std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const override;
@@ -90,6 +96,7 @@ class SnapshotMachine final : public Machine {
   WmiRows<BaseBoardRow> baseBoards_;
   WmiRows<EnclosureRow> enclosures_;
   std::map<std::string, std::uint64_t, NoCaseLess> compressedSizes_;
+  unsigned ansiCodePage_ = 1252;
 };
 
 struct SnapshotLoadResult {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/code_page.h"
 #include "desktop/desktop.h"
 
 namespace runvane::desktop {
@@ -26,6 +27,8 @@ class FakeDesktop : public Desktop {
   WriteResult writeResult{true, {}};
   DateTime utcNow{2026, 12, 13, 9, 30, 15, 250, 0};
   DateTime localNow{2026, 12, 13, 10, 30, 15, 250, 0};
+  // The machine's ANSI code page, as the portable encoder knows it.
+  unsigned codePage = 1252;
 
   // What was asked.
   std::vector<std::string>& calls;
@@ -63,6 +66,7 @@ class FakeDesktop : public Desktop {
     if (writeResult.ok) files[path] = bytes;
     return writeResult;
   }
+  AnsiText ToAnsiCodePage(const std::string& utf8) override { return EncodeForCodePage(utf8, codePage); }
   DateTime UtcNow() override { return utcNow; }
   DateTime LocalNow() override { return localNow; }
 

@@ -40,5 +40,21 @@ TEST(RunMenuCommand, WindowCommandsAndSeparatorsDoNothingHere) {
   EXPECT_TRUE(power.calls.empty());
 }
 
+TEST(RunMenuCommand, ExportAsItemsWriteTheirReportToTheDesktop) {
+  platform::SnapshotMachine machine;
+  machine.SetShellFolder(platform::ShellFolder::Desktop, "C:\\Users\\Dana\\Desktop");
+  ScanLists lists(CompareLikeWindows);
+  lists[Category::Odbc].Add("SQL Server (x86)");
+  power::FakePowerPlatform power;
+  desktop::FakeDesktop desktop(power.calls);
+  desktop.answer = desktop::MessageAnswer::No;
+  const StartupCaps caps;
+  CommandContext context{machine, lists, desktop, power, caps, 4242};
+  features::RunMenuCommand(MenuCommandFor(CommandId(MenuGroup::ExportAs, 3)), context);
+  EXPECT_EQ(power.calls, (std::vector<std::string>{
+                             "BusyCursor(on)", "WriteFile(C:\\Users\\Dana\\Desktop\\Runvane_Rep_20261213_103015.xml)",
+                             "BusyCursor(off)", "MessageBox(Runvane [Export])"}));
+}
+
 }  // namespace
 }  // namespace runvane

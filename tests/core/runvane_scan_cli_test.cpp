@@ -7,6 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "desktop/code_page.h"
+#include "platform/snapshot/snapshot_machine.h"
+#include "reports/info_texts.h"
+#include "reports/report_writers.h"
+#include "scan/scan.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -85,6 +91,11 @@ TEST(RunvaneScan, BadInputGivesOneLineOnStderrAndStatusTwo) {
       {"--machine '" + dir.string() + "'", "broken.reg:4"},
       {"", "--machine"},
       {"--bogus", "--bogus"},
+      {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --format pdf", "pdf"},
+      {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --output x.txt", "--output needs --format"},
+      {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --format", "--format"},
+      {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --format txt --output /nonexistent/dir/r.txt",
+       "/nonexistent/dir/r.txt"},
   };
   for (const auto& c : cases) {
     const auto run = Scan(c.args);
@@ -94,6 +105,54 @@ TEST(RunvaneScan, BadInputGivesOneLineOnStderrAndStatusTwo) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
   fs::remove_all(dir);
+}
+
+TEST(RunvaneScan, HelpListsEveryOption) {
+  const auto run = Scan("--help");
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--machine DIR", "--format F", "txt|csv|json|xml|htm", "--output FILE", "--help"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option << " missing from:\n" << run.out;
+  }
+}
+
+// The body of each format equals what the export writes for the same
+// machine, lists and texts; only the generation time comes from the clock.
+TEST(RunvaneScan, FormatPrintsTheReportTheExportWrites) {
+  using namespace runvane;
+  const std::string sample = std::string(RUNVANE_SAMPLES_DIR) + "/hostile-x64";
+  platform::SnapshotMachine machine;
+  ASSERT_TRUE(platform::LoadSnapshot(sample, machine).ok);
+  ScanLists lists([&machine](std::string_view a, std::string_view b) { return machine.CompareText(a, b); });
+  RunScan(machine, lists);
+  const fs::path file = fs::temp_directory_path() / "runvane-scan-format-output";
+  for (const reports::ReportFormatInfo& info : reports::ReportFormats()) {
+    const auto run = Scan("--machine '" + sample + "' --format " + info.option);
+    EXPECT_EQ(run.status, 0) << info.option << run.err;
+    EXPECT_EQ(run.err, "");
+    // The generated value as printed, put into the model.
+    const std::string marker = info.format == reports::ReportFormat::Txt    ? "Generated: "
+                               : info.format == reports::ReportFormat::Csv  ? "Report,Generated,\""
+                               : info.format == reports::ReportFormat::Json ? "\"generated\": \""
+                               : info.format == reports::ReportFormat::Xml  ? "<generated>"
+                                                                            : "<strong>Generated:</strong> ";
+    const std::size_t at = run.out.find(marker);
+    ASSERT_NE(at, std::string::npos) << info.option;
+    const std::string generated = run.out.substr(at + marker.size(), 19);  // "12/13/2026 10:30:15"
+    const auto model = reports::BuildReportModel(machine, lists, generated, reports::SystemInfoTexts(machine));
+    const std::string want = reports::ReportFileBytes(
+        info.format, model, [](const std::string& s) { return desktop::EncodeForCodePage(s, 1252); });
+    EXPECT_EQ(run.out, want) << info.option;
+
+    fs::remove(file);
+    const auto toFile =
+        Scan("--machine '" + sample + "' --format " + info.option + " --output '" + file.string() + "'");
+    EXPECT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    const std::string written = ReadFile(file);
+    // Same bytes but for a second that may have passed.
+    EXPECT_EQ(written.size(), want.size()) << info.option;
+  }
+  fs::remove(file);
 }
 
 }  // namespace

@@ -120,6 +120,24 @@ TEST_F(SnapshotFolder, FactSectionsFillTheirFamilyAndIgnoreUnknownKeys) {
   EXPECT_EQ(bare.Session().isUserAnAdmin, std::nullopt) << "no section: as the failed call";
 }
 
+TEST_F(SnapshotFolder, TheAnsiCodePageIs1252UnlessTheIniNamesAnother) {
+  Write("machine.ini", "[windows]\nversion = 10.0.19045\n");
+  SnapshotMachine western;
+  ASSERT_TRUE(LoadSnapshot(dir_.string(), western).ok);
+  EXPECT_EQ(western.AnsiCodePage(), 1252u);
+
+  Write("machine.ini", "[windows]\nansi_code_page = 65001\n");
+  SnapshotMachine utf8;
+  ASSERT_TRUE(LoadSnapshot(dir_.string(), utf8).ok);
+  EXPECT_EQ(utf8.AnsiCodePage(), 65001u);
+
+  Write("machine.ini", "[windows]\nversion = 10.0.19045\nansi_code_page = 437\n");
+  SnapshotMachine dos;
+  const auto result = LoadSnapshot(dir_.string(), dos);
+  EXPECT_NE(result.error.find("machine.ini:3: ansi_code_page must be 1252 or 65001"), std::string::npos)
+      << result.error;
+}
+
 TEST_F(SnapshotFolder, FaultsNameTheFileAndLine) {
   SnapshotMachine m;
   auto result = LoadSnapshot((dir_ / "absent").string(), m);

@@ -21,7 +21,10 @@
 //   windows           print how many program windows and message boxes exist
 //   appversion:NAME=V the Windows version Wine reports to program NAME (nt40, win2k, ...)
 //   exe:PATH          start PATH instead of EXE from now on
-//   scan:EXE>OUT      run a console program, its standard output into the file OUT
+//   scan:EXE>OUT      run a console program, its standard output into the file OUT;
+//                     EXE|ARGS gives it arguments: scan:C:\x\runvane-scan.exe|--format csv>OUT
+//   export:N          post File > Export As > item N (0 .txt ... 4 .htm)
+//   shellfolder:NAME=PATH  the user's shell folder NAME (Desktop) as PATH from now on
 //   pause:FILE        print "paused" and wait until FILE exists (for a screenshot)
 //   tool-window:NAME  wait until the window's process has started a program NAME (itself
 //                     or through a child) and a program it started shows a window
@@ -280,11 +283,13 @@ void RunToFile(const std::string& exe, const std::string& out) {
   si.hStdOutput = file;
   si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  std::wstring line = L"\"" + Wide(exe) + L"\"";
+  const std::size_t bar = exe.find('|');
+  std::wstring line = L"\"" + Wide(exe.substr(0, bar)) + L"\"";
+  if (bar != std::string::npos) line += L" " + Wide(exe.substr(bar + 1));
   PROCESS_INFORMATION pi{};
   const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
   CloseHandle(file);
-  if (!started) Fail("cannot start " + exe);
+  if (!started) Fail("cannot start " + exe.substr(0, bar));
   CloseHandle(pi.hThread);
   const DWORD waited = WaitForSingleObject(pi.hProcess, static_cast<DWORD>(g_timeoutSeconds) * 1000);
   DWORD code = 1;
@@ -366,6 +371,10 @@ void Step(const std::string& step) {
     const int id = named != 0 ? named : std::stoi(arg);
     PostMessageW(RequireMain(), WM_COMMAND, static_cast<WPARAM>(id), 0);
     Say("posted command " + arg);
+  } else if (verb == "export") {
+    PostMessageW(RequireMain(), WM_COMMAND,
+                 static_cast<WPARAM>(runvane::CommandId(runvane::MenuGroup::ExportAs, std::stoi(arg))), 0);
+    Say("posted export " + arg);
   } else if (verb == "wait-ready") {
     if (!WaitFor([] {
           HWND w = MainWindow();
@@ -428,6 +437,22 @@ void Step(const std::string& step) {
                    static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(hkey);
     Say("appversion " + arg);
+  } else if (verb == "shellfolder") {
+    // SHGetFolderPath reads the user's folders from here (and copies them to
+    // "Shell Folders").
+    const std::size_t eq = arg.find('=');
+    const std::wstring name = Wide(arg.substr(0, eq));
+    const std::wstring path = Wide(arg.substr(eq + 1));
+    const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    HKEY hkey = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hkey, nullptr) !=
+            ERROR_SUCCESS ||
+        RegSetValueExW(hkey, name.c_str(), 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                       static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS) {
+      Fail("cannot set the shell folder " + arg);
+    }
+    RegCloseKey(hkey);
+    Say("shellfolder " + arg);
   } else if (verb == "exe") {
     g_exe = Wide(arg);
   } else if (verb == "scan") {

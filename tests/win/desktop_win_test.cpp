@@ -69,6 +69,37 @@ TEST(Win32Desktop, AFailedWriteLeavesNoFileAndSaysWhy) {
   EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST(Win32Desktop, AFileHeldOpenElsewhereKeepsItsContentAndNoTemporaryStays) {
+  const std::wstring path = TempPath(L"runvane-held-");
+  const std::string utf8 = platform::FromWide(path);
+  Win32Desktop d;
+  ASSERT_TRUE(d.WriteFileAtomically(utf8, "old\r\n").ok);
+  // Another program reads the old report and shares nothing.
+  HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const WriteResult result = d.WriteFileAtomically(utf8, "new\r\n");
+  CloseHandle(held);
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.errorText.empty());
+  EXPECT_EQ(ReadAll(path), "old\r\n");
+  EXPECT_EQ(GetFileAttributesW((path + L".partial").c_str()), INVALID_FILE_ATTRIBUTES) << "no temporary file left";
+  DeleteFileW(path.c_str());
+}
+
+TEST(Win32Desktop, AnsiCodePageFlagsWhatItCannotHold) {
+  Win32Desktop d;
+  // Wine and Western Windows run code page 1252.
+  ASSERT_EQ(GetACP(), 1252u);
+  const AnsiText western = d.ToAnsiCodePage("Caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(western.bytes, "Caf\xE9 \x80");
+  EXPECT_TRUE(western.lossless);
+  // No best fit: the Cyrillic letter becomes the default character, not a look-alike.
+  const AnsiText cyrillic = d.ToAnsiCodePage("\xD0\x90 \xC4\x80");  // А Ā
+  EXPECT_EQ(cyrillic.bytes, "? ?");
+  EXPECT_FALSE(cyrillic.lossless);
+  EXPECT_TRUE(d.ToAnsiCodePage("").lossless);
+}
+
 // Minutes since the start of the year, close enough to compare two readings.
 long MinuteOfYear(int month, int day, int hour, int minute) { return ((month * 31L + day) * 24 + hour) * 60 + minute; }
 
