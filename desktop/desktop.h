@@ -1,6 +1,7 @@
 // What the program asks of the Windows desktop beside the machine's facts:
 // message boxes, the message pump, the shell, program starts, the mouse
-// pointer, HTTP, files it writes, and the clock. The decisions stay in plain
+// pointer, HTTP, the ANSI code page, closing a window, files it writes, and
+// the clock. The decisions stay in plain
 // code that tests drive with a recording fake; the Win32 implementation is
 // desktop/win32_desktop_win.cpp.
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace runvane::desktop {
 
@@ -105,6 +107,16 @@ class Desktop {
   virtual StartResult StartProcess(const ProcessRequest& request) = 0;
 
   virtual HttpResponse HttpGet(const HttpRequest& request) = 0;
+
+  // The text in the system ANSI code page (CP_ACP), the bytes a web address
+  // carries for it: "é" gives the one byte 0xE9 under code page 1252. A
+  // character the code page cannot represent gives "?"; no look-alike is
+  // substituted ("ł" stays "?", never "l").
+  virtual std::string ToAnsiCodePage(std::string_view utf8) = 0;
+
+  // Asks the window to close (WM_CLOSE, posted): it closes once the command
+  // that asked has returned, which ends the program for the main window.
+  virtual void CloseWindow(WindowHandle window) = 0;
 
   // Writes the whole file or nothing: a temporary file beside the target,
   // moved over it only once complete. A failure leaves no file behind.

@@ -181,6 +181,12 @@ HttpResponse Win32Desktop::HttpGet(const HttpRequest& request) {
   HttpResponse response;
   const WinHttpApi& api = WinHttp();
   if (!api.Complete()) return response;
+  // A server that sends its body a byte at a time, each within the receive
+  // bound, would keep the read loop going: the whole request keeps to the
+  // four phases together (12 s for 3 s each).
+  const DWORD started = GetTickCount();
+  const DWORD allowedMs = static_cast<DWORD>(request.resolveMs) + static_cast<DWORD>(request.connectMs) +
+                          static_cast<DWORD>(request.sendMs) + static_cast<DWORD>(request.receiveMs);
 
   std::wstring url = ToWide(request.url);
   URL_COMPONENTS parts{};
@@ -227,6 +233,10 @@ HttpResponse Win32Desktop::HttpGet(const HttpRequest& request) {
   }
   char buffer[4096];
   for (;;) {
+    if (GetTickCount() - started > allowedMs) {
+      response.error = ERROR_WINHTTP_TIMEOUT;
+      return response;
+    }
     DWORD read = 0;
     if (!api.readData(req.get(), buffer, sizeof buffer, &read)) {
       response.error = GetLastError();
@@ -239,6 +249,22 @@ HttpResponse Win32Desktop::HttpGet(const HttpRequest& request) {
   response.status = static_cast<int>(status);
   return response;
 }
+
+std::string Win32Desktop::ToAnsiCodePage(std::string_view utf8) {
+  const std::wstring wide = ToWide(utf8);
+  if (wide.empty()) return {};
+  // No best fit: a character the code page lacks becomes "?", not a
+  // look-alike ("ł" would otherwise turn into "l" under code page 1252).
+  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return std::string(wide.size(), '?');
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+void Win32Desktop::CloseWindow(WindowHandle window) { PostMessageW(reinterpret_cast<HWND>(window), WM_CLOSE, 0, 0); }
 
 WriteResult Win32Desktop::WriteFileAtomically(const std::string& path, const std::string& bytes) {
   const std::wstring target = ToWide(path);

@@ -29,6 +29,8 @@ class Win32Desktop final : public Desktop {
   StartResult ShellOpen(const ShellRequest& request) override;
   StartResult StartProcess(const ProcessRequest& request) override;
   HttpResponse HttpGet(const HttpRequest& request) override;
+  std::string ToAnsiCodePage(std::string_view utf8) override;
+  void CloseWindow(WindowHandle window) override;
   WriteResult WriteFileAtomically(const std::string& path, const std::string& bytes) override;
   DateTime UtcNow() override;
   DateTime LocalNow() override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "desktop/desktop.h"
 
 namespace runvane::desktop {
@@ -23,6 +24,8 @@ class FakeDesktop : public Desktop {
   StartResult startResult{true, 0, {}};
   // Answers each GET; by default nothing answers (a refused connection).
   std::function<HttpResponse(const HttpRequest&)> http = [](const HttpRequest&) { return HttpResponse{}; };
+  // The system ANSI code page; by default Windows-1252 (Western European).
+  std::function<std::string(std::string_view)> ansi = Windows1252;
   WriteResult writeResult{true, {}};
   DateTime utcNow{2026, 12, 13, 9, 30, 15, 250, 0};
   DateTime localNow{2026, 12, 13, 10, 30, 15, 250, 0};
@@ -58,6 +61,8 @@ class FakeDesktop : public Desktop {
     httpRequests.push_back(r);
     return http(r);
   }
+  std::string ToAnsiCodePage(std::string_view utf8) override { return ansi(utf8); }
+  void CloseWindow(WindowHandle window) override { calls.push_back("CloseWindow(" + std::to_string(window) + ")"); }
   WriteResult WriteFileAtomically(const std::string& path, const std::string& bytes) override {
     calls.push_back("WriteFile(" + path + ")");
     if (writeResult.ok) files[path] = bytes;
@@ -65,6 +70,23 @@ class FakeDesktop : public Desktop {
   }
   DateTime UtcNow() override { return utcNow; }
   DateTime LocalNow() override { return localNow; }
+
+  // UTF-8 to Windows-1252: the byte whose character it is, or "?".
+  static std::string Windows1252(std::string_view utf8) {
+    std::string out;
+    for (const char16_t c : Utf8ToUtf16(utf8)) {
+      char byte = '?';
+      for (int b = 0; b < 256; ++b) {
+        const char candidate = static_cast<char>(b);
+        if (Utf8ToUtf16(Cp1252ToUtf8(std::string_view(&candidate, 1))) == std::u16string(1, c)) {
+          byte = candidate;
+          break;
+        }
+      }
+      out += byte;
+    }
+    return out;
+  }
 
  private:
   std::vector<std::string> ownLog_;
