@@ -10,10 +10,5 @@ void NetworkMenuCommand(CommandContext&, int) {}
 void ControlPanelMenuCommand(CommandContext&, int) {}
 void ToolsMenuCommand(CommandContext&, int) {}
 void ExportReport(CommandContext&, int) {}
-void OpenHelpLink(CommandContext&, const std::string&, int) {}
-void VisitOurWebsite(CommandContext&) {}
-void CheckForUpdates(CommandContext&, bool) {}
-void ShowAbout(CommandContext&) {}
-void WebSearch(CommandContext&, const std::string&) {}
 
 }  // namespace runvane::features
