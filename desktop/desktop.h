@@ -57,7 +57,8 @@ struct StartResult {
 };
 
 // One synchronous GET. Each phase is bounded; receiveMs also bounds the
-// wait for a server that accepts and never answers.
+// wait for a server that accepts and never answers, and the whole call
+// returns within the four phases together.
 struct HttpRequest {
   std::string url;
   int resolveMs = 3000;
