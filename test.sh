@@ -43,3 +43,9 @@ scripts/e2e/window.sh win64
 scripts/e2e/window.sh win2k
 scripts/e2e/window.sh winxp
 stage "window end to end under Wine"
+
+# The web commands against runvane-service on loopback: the win32-tests
+# build's runvane.exe points at 127.0.0.1 (CMakePresets.json).
+bash scripts/build.sh win32-tests runvane runvane-driver
+scripts/e2e/web.sh
+stage "web commands end to end under Wine"
