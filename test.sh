@@ -52,3 +52,9 @@ stage "window end to end under Wine"
 scripts/e2e/export.sh samples/win10-x64
 scripts/e2e/export.sh samples/hostile-x64
 stage "report export under Wine"
+
+# The web commands against runvane-service on loopback: the win32-tests
+# build's runvane.exe points at 127.0.0.1 (CMakePresets.json).
+bash scripts/build.sh win32-tests runvane runvane-driver
+scripts/e2e/web.sh
+stage "web commands end to end under Wine"

@@ -5,10 +5,5 @@
 namespace runvane::features {
 
 void NetworkMenuCommand(CommandContext&, int) {}
-void OpenHelpLink(CommandContext&, const std::string&, int) {}
-void VisitOurWebsite(CommandContext&) {}
-void CheckForUpdates(CommandContext&, bool) {}
-void ShowAbout(CommandContext&) {}
-void WebSearch(CommandContext&, const std::string&) {}
 
 }  // namespace runvane::features

@@ -1,6 +1,7 @@
 // What the program asks of the Windows desktop beside the machine's facts:
 // message boxes, the message pump, the shell, program starts, the mouse
-// pointer, HTTP, files it writes, the ANSI code page and the clock. The decisions stay in plain
+// pointer, HTTP, the ANSI code page, closing a window, files it writes, and
+// the clock. The decisions stay in plain
 // code that tests drive with a recording fake; the Win32 implementation is
 // desktop/win32_desktop_win.cpp.
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace runvane::desktop {
 
@@ -55,7 +57,8 @@ struct StartResult {
 };
 
 // One synchronous GET. Each phase is bounded; receiveMs also bounds the
-// wait for a server that accepts and never answers.
+// wait for a server that accepts and never answers, and the whole call
+// returns within the four phases together.
 struct HttpRequest {
   std::string url;
   int resolveMs = 3000;
@@ -113,14 +116,20 @@ class Desktop {
 
   virtual HttpResponse HttpGet(const HttpRequest& request) = 0;
 
+  // Asks the window to close (WM_CLOSE, posted): it closes once the command
+  // that asked has returned, which ends the program for the main window.
+  virtual void CloseWindow(WindowHandle window) = 0;
+
   // Writes the whole file or nothing: a temporary file beside the target,
   // moved over it only once complete. A failure leaves no file behind.
   virtual WriteResult WriteFileAtomically(const std::string& path, const std::string& bytes) = 0;
 
-  // UTF-8 text in the system's ANSI code page, without best-fit
-  // substitutes: a character the code page lacks becomes its default
-  // character and clears `lossless`.
-  virtual AnsiText ToAnsiCodePage(const std::string& utf8) = 0;
+  // UTF-8 text in the system's ANSI code page (CP_ACP): the bytes a web
+  // address or a plain-text report carries for it, "é" the one byte 0xE9
+  // under code page 1252. No best-fit substitutes: a character the code
+  // page lacks becomes its default character "?" (never a look-alike: "ł"
+  // is not "l") and clears `lossless`.
+  virtual AnsiText ToAnsiCodePage(std::string_view utf8) = 0;
 
   // The clock: now as UTC and as local time under the local time-zone rules.
   virtual DateTime UtcNow() = 0;

@@ -1,5 +1,6 @@
 #include "desktop/win32_desktop_win.h"
 
+#include <process.h>
 #include <shellapi.h>
 #include <winhttp.h>
 
@@ -177,10 +178,19 @@ StartResult Win32Desktop::StartProcess(const ProcessRequest& request) {
   return {true, 0, {}};
 }
 
-HttpResponse Win32Desktop::HttpGet(const HttpRequest& request) {
+namespace {
+
+// The whole request with WinHTTP's own bounds, on whichever thread calls it.
+HttpResponse GetOnce(const HttpRequest& request) {
   HttpResponse response;
   const WinHttpApi& api = WinHttp();
   if (!api.Complete()) return response;
+  // A server that sends its body a byte at a time, each within the receive
+  // bound, would keep the read loop going: the whole request keeps to the
+  // four phases together (12 s for 3 s each).
+  const DWORD started = GetTickCount();
+  const DWORD allowedMs = static_cast<DWORD>(request.resolveMs) + static_cast<DWORD>(request.connectMs) +
+                          static_cast<DWORD>(request.sendMs) + static_cast<DWORD>(request.receiveMs);
 
   std::wstring url = ToWide(request.url);
   URL_COMPONENTS parts{};
@@ -212,6 +222,9 @@ HttpResponse Win32Desktop::HttpGet(const HttpRequest& request) {
   DWORD receiveMs = static_cast<DWORD>(request.receiveMs);
   api.setOption(req.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receiveMs, sizeof receiveMs);
   api.setOption(req.get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, &receiveMs, sizeof receiveMs);
+  // One request per session: a pooled connection would only outlive it.
+  DWORD noKeepAlive = WINHTTP_DISABLE_KEEP_ALIVE;
+  api.setOption(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noKeepAlive, sizeof noKeepAlive);
 
   if (!api.sendRequest(req.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
       !api.receiveResponse(req.get(), nullptr)) {
@@ -227,6 +240,10 @@ HttpResponse Win32Desktop::HttpGet(const HttpRequest& request) {
   }
   char buffer[4096];
   for (;;) {
+    if (GetTickCount() - started > allowedMs) {
+      response.error = ERROR_WINHTTP_TIMEOUT;
+      return response;
+    }
     DWORD read = 0;
     if (!api.readData(req.get(), buffer, sizeof buffer, &read)) {
       response.error = GetLastError();
@@ -239,6 +256,59 @@ HttpResponse Win32Desktop::HttpGet(const HttpRequest& request) {
   response.status = static_cast<int>(status);
   return response;
 }
+
+// One GET shared by the caller and the worker thread that runs it; whichever
+// of the two leaves last deletes it, so a caller that stopped waiting
+// leaves the worker a valid place to finish in.
+struct HttpCall {
+  HttpRequest request;
+  HttpResponse response;
+  LONG owners = 2;
+};
+
+void Leave(HttpCall* call) {
+  if (InterlockedDecrement(&call->owners) == 0) delete call;
+}
+
+unsigned __stdcall RunHttpCall(void* param) {
+  auto* call = static_cast<HttpCall*>(param);
+  call->response = GetOnce(call->request);
+  Leave(call);
+  return 0;
+}
+
+}  // namespace
+
+HttpResponse Win32Desktop::HttpGet(const HttpRequest& request) {
+  // Loaded here, on the calling thread, before any worker needs it.
+  if (!WinHttp().Complete()) return {};
+  // WinHTTP's time-outs should end every request within the four phases,
+  // yet under Wine a request was seen to hang for minutes with the whole
+  // answer unread in its socket. The request runs on a worker thread, and
+  // the caller waits for it no longer than the phases together (12 s for
+  // 3 s each); an abandoned worker finishes in its own time and frees what
+  // it used.
+  const DWORD allowedMs = static_cast<DWORD>(request.resolveMs) + static_cast<DWORD>(request.connectMs) +
+                          static_cast<DWORD>(request.sendMs) + static_cast<DWORD>(request.receiveMs);
+  auto* call = new HttpCall{request, {}, 2};
+  const auto thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RunHttpCall, call, 0, nullptr));
+  if (!thread) {
+    delete call;
+    return GetOnce(request);
+  }
+  const DWORD waited = WaitForSingleObject(thread, allowedMs);
+  CloseHandle(thread);
+  HttpResponse response;
+  if (waited == WAIT_OBJECT_0) {
+    response = std::move(call->response);
+  } else {
+    response.error = ERROR_WINHTTP_TIMEOUT;
+  }
+  Leave(call);
+  return response;
+}
+
+void Win32Desktop::CloseWindow(WindowHandle window) { PostMessageW(reinterpret_cast<HWND>(window), WM_CLOSE, 0, 0); }
 
 WriteResult Win32Desktop::WriteFileAtomically(const std::string& path, const std::string& bytes) {
   const std::wstring target = ToWide(path);
@@ -277,7 +347,7 @@ WriteResult Win32Desktop::WriteFileAtomically(const std::string& path, const std
   return WriteResult{true, {}};
 }
 
-AnsiText Win32Desktop::ToAnsiCodePage(const std::string& utf8) {
+AnsiText Win32Desktop::ToAnsiCodePage(std::string_view utf8) {
   AnsiText out;
   const std::wstring wide = ToWide(utf8);
   if (wide.empty()) return out;
@@ -292,7 +362,7 @@ AnsiText Win32Desktop::ToAnsiCodePage(const std::string& utf8) {
   const int size =
       WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &usedDefault);
   if (size <= 0) {
-    out.bytes = utf8;
+    out.bytes = std::string(utf8);
     out.lossless = false;
     return out;
   }

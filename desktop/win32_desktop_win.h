@@ -29,8 +29,9 @@ class Win32Desktop final : public Desktop {
   StartResult ShellOpen(const ShellRequest& request) override;
   StartResult StartProcess(const ProcessRequest& request) override;
   HttpResponse HttpGet(const HttpRequest& request) override;
+  void CloseWindow(WindowHandle window) override;
   WriteResult WriteFileAtomically(const std::string& path, const std::string& bytes) override;
-  AnsiText ToAnsiCodePage(const std::string& utf8) override;
+  AnsiText ToAnsiCodePage(std::string_view utf8) override;
   DateTime UtcNow() override;
   DateTime LocalNow() override;
 

@@ -4,6 +4,7 @@
 
 #include "sysinfo/local_time.h"
 #include "sysinfo/privilege.h"
+#include "web/app_version.h"
 
 namespace runvane::reports {
 namespace {
@@ -41,7 +42,7 @@ std::string ReportFileStem(const desktop::DateTime& t) {
 ReportModel BuildReportModel(const platform::Machine& m, const ScanLists& lists, const std::string& generated,
                              InfoTexts info) {
   ReportModel model;
-  model.version = kReportAppVersion;
+  model.version = web::GetAppVersion();
   model.generated = generated;
   const platform::SessionFacts session = m.Session();
   model.computer = session.computerName.value_or(std::string());

@@ -35,9 +35,6 @@ struct ReportModel {
   int Total() const;
 };
 
-// The program's version with its revision, as the report header shows it.
-inline constexpr const char* kReportAppVersion = "2.5.0";
-
 // Month, day, year, hour, minute, second with the locale's separators, as
 // the OS text writes its times: "12/13/2026 10:30:15" in United States
 // settings, "12.13.2026 10:30:15" in German ones.

@@ -24,6 +24,9 @@ class FakeDesktop : public Desktop {
   StartResult startResult{true, 0, {}};
   // Answers each GET; by default nothing answers (a refused connection).
   std::function<HttpResponse(const HttpRequest&)> http = [](const HttpRequest&) { return HttpResponse{}; };
+  // Another system ANSI code page than `codePage` (Shift JIS, say): the
+  // bytes for a text. Unset: the portable encoder for `codePage`.
+  std::function<std::string(std::string_view)> ansi;
   WriteResult writeResult{true, {}};
   DateTime utcNow{2026, 12, 13, 9, 30, 15, 250, 0};
   DateTime localNow{2026, 12, 13, 10, 30, 15, 250, 0};
@@ -61,12 +64,16 @@ class FakeDesktop : public Desktop {
     httpRequests.push_back(r);
     return http(r);
   }
+  void CloseWindow(WindowHandle window) override { calls.push_back("CloseWindow(" + std::to_string(window) + ")"); }
   WriteResult WriteFileAtomically(const std::string& path, const std::string& bytes) override {
     calls.push_back("WriteFile(" + path + ")");
     if (writeResult.ok) files[path] = bytes;
     return writeResult;
   }
-  AnsiText ToAnsiCodePage(const std::string& utf8) override { return EncodeForCodePage(utf8, codePage); }
+  AnsiText ToAnsiCodePage(std::string_view utf8) override {
+    if (ansi) return {ansi(utf8), true};
+    return EncodeForCodePage(utf8, codePage);
+  }
   DateTime UtcNow() override { return utcNow; }
   DateTime LocalNow() override { return localNow; }
 

@@ -32,6 +32,14 @@
 //                     by process id, and wait until each has ended
 //   tools             print how many processes started by the window's process still run
 //   syserror:N        print the system's description of error N
+//   elapsed           print the milliseconds since the latest command:NAME was posted
+//   dblclick:L=TEXT   double-click the line TEXT of list L (0..3) with the left
+//                     button, as the mouse does it: press, release, double-click,
+//                     release at the middle of the line (scrolled into view)
+//   rclick:L=TEXT     press and release the right button on that line
+//   dblclk-notify:L   post the list's double-click notification to the window
+//                     (what a list box sends), without any button press
+//   wait-lines:FILE=N wait until the text file FILE has N lines
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -57,6 +65,7 @@ std::wstring g_exe;
 std::vector<PROCESS_INFORMATION> g_processes;
 std::size_t g_windowProcess = 0;  // the latest launch without arguments: the one with a window
 HWND g_box = nullptr;
+Clock::time_point g_lastCommand = Clock::now();
 
 std::string Utf8(const std::wstring& w) {
   if (w.empty()) return {};
@@ -325,6 +334,42 @@ void Dump(HWND main) {
   Say("end-dump");
 }
 
+// List L's line TEXT, scrolled into view: the list box and the middle of
+// the line in the list's client coordinates.
+struct ListPoint {
+  HWND list;
+  int row;
+  LPARAM point;
+};
+
+ListPoint LinePoint(const std::string& arg) {
+  const std::size_t eq = arg.find('=');
+  if (eq == std::string::npos) Fail("expected LIST=TEXT, not " + arg);
+  HWND list = GetDlgItem(RequireMain(), runvane::kIdList0 + std::stoi(arg.substr(0, eq)));
+  const std::wstring text = Wide(arg.substr(eq + 1));
+  const LRESULT row =
+      SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+  if (row == LB_ERR) Fail("no line " + arg);
+  SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+  RECT r{};
+  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+  return {list, static_cast<int>(row), MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2)};
+}
+
+int LineCount(const std::wstring& file) {
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  int lines = 0;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(h, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+    for (DWORD i = 0; i < read; ++i) lines += buffer[i] == '\n';
+  }
+  CloseHandle(h);
+  return lines;
+}
+
 void PrintBox(HWND box) {
   std::string buttons;
   const struct {
@@ -370,11 +415,38 @@ void Step(const std::string& step) {
     const int named = runvane::e2e::NamedCommand(arg);
     const int id = named != 0 ? named : std::stoi(arg);
     PostMessageW(RequireMain(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+    g_lastCommand = Clock::now();
     Say("posted command " + arg);
   } else if (verb == "export") {
     PostMessageW(RequireMain(), WM_COMMAND,
                  static_cast<WPARAM>(runvane::CommandId(runvane::MenuGroup::ExportAs, std::stoi(arg))), 0);
     Say("posted export " + arg);
+  } else if (verb == "elapsed") {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_lastCommand).count();
+    Say("elapsed " + std::to_string(ms) + " ms");
+  } else if (verb == "dblclick") {
+    const ListPoint at = LinePoint(arg);
+    PostMessageW(at.list, WM_LBUTTONDOWN, MK_LBUTTON, at.point);
+    PostMessageW(at.list, WM_LBUTTONUP, 0, at.point);
+    PostMessageW(at.list, WM_LBUTTONDBLCLK, MK_LBUTTON, at.point);
+    PostMessageW(at.list, WM_LBUTTONUP, 0, at.point);
+    Say("double-clicked row " + std::to_string(at.row) + " of " + arg);
+  } else if (verb == "rclick") {
+    const ListPoint at = LinePoint(arg);
+    PostMessageW(at.list, WM_RBUTTONDOWN, MK_RBUTTON, at.point);
+    PostMessageW(at.list, WM_RBUTTONUP, 0, at.point);
+    Say("right-clicked row " + std::to_string(at.row) + " of " + arg);
+  } else if (verb == "dblclk-notify") {
+    HWND main = RequireMain();
+    const int id = runvane::kIdList0 + std::stoi(arg);
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, LBN_DBLCLK), reinterpret_cast<LPARAM>(GetDlgItem(main, id)));
+    Say("posted double-click notification of list " + arg);
+  } else if (verb == "wait-lines") {
+    const std::size_t eq = arg.rfind('=');
+    const std::wstring file = Wide(arg.substr(0, eq));
+    const int want = std::stoi(arg.substr(eq + 1));
+    if (!WaitFor([&] { return LineCount(file) >= want; })) Fail("fewer than " + std::to_string(want) + " lines");
+    Say("lines " + std::to_string(LineCount(file)));
   } else if (verb == "wait-ready") {
     if (!WaitFor([] {
           HWND w = MainWindow();
