@@ -26,9 +26,15 @@ done
 
 status=0
 for kind in "${kinds[@]}"; do
+  # In the 32-bit prefix every thread of the test program is emulated: after a
+  # process has used WinHTTP, about every second run there ended in a qemu
+  # crash at exit ("uncaught target signal 11", status 139) once all tests had
+  # passed, never with the HTTP tests alone or without them. The HTTP tests
+  # run in the 64-bit prefix, and the window's web commands end to end there.
+  only=()
   case "$kind" in
     win64) version=win10 ;;
-    win32) version=win2k ;;
+    win32) version=win2k only=(--gtest_filter=-Win32DesktopHttp.*) ;;
     *) wine_die "unknown prefix kind '$kind'" ;;
   esac
   dir=$("$here/make-prefix.sh" "$kind" "$version")
@@ -39,7 +45,7 @@ for kind in "${kinds[@]}"; do
   # in out/logs/win-tests.KIND.tryN.log.
   run_status=0
   RUNVANE_WINE_ARCH=$kind RUNVANE_WINE_VERSION=$(cat "$dir/runvane-version") RUNVANE_WINE_TIMEOUT=300 \
-    wine_try "win-tests.$kind" 2 "$here/run-exe.sh" "$kind" "$tests" --gtest_color=no "$@" || run_status=$?
+    wine_try "win-tests.$kind" 2 "$here/run-exe.sh" "$kind" "$tests" --gtest_color=no "${only[@]}" "$@" || run_status=$?
   cat "$WINE_TRY_LOG"
   if [ "$run_status" -ne 0 ]; then
     cat "${WINE_TRY_LOG%.log}.err" >&2
