@@ -5,11 +5,15 @@
 #
 # KIND is win64 or win32 (see pick-kind.sh). What to lay down comes from the
 # sample itself and from the program's own code, never from a list here:
-#  1. the registry keys the sample's .reg files describe (sample-keys.py:
-#     every key they name that lies below no other they name) are deleted,
-#     together with those the previous sample loaded into this prefix laid
-#     down (recorded in the prefix, runvane-sample-keys), so that nothing of
-#     an earlier sample or of Wine itself remains where the sample speaks;
+#  1. the registry keys a scan of the sample opens (runvane-e2e-facts
+#     read-keys, each below no other: the uninstall roots, the framework
+#     setup keys, the driver lists, where Wine keeps values of its own such
+#     as its DirectX version) are deleted, together with those recorded for
+#     the previous sample loaded into this prefix (runvane-sample-keys), so
+#     that nothing of an earlier sample or of Wine itself remains where the
+#     scan reads. Keys the sample only adds values to (the system
+#     description under Windows NT\CurrentVersion, which Wine needs whole)
+#     are not deleted: the import sets the sample's values there;
 #  2. the sample's .reg files are imported in name order, converted to
 #     UTF-16LE Version 5, with the prefix's own registry editor (wine64 in a
 #     64-bit prefix: the 32-bit one would import into the 32-bit view),
@@ -31,8 +35,7 @@ lines() { [ -z "$1" ] || printf '%s\n' "$1"; }  # no line for no text
 probed_text=$(wine_facts probed-files "$sample")
 mapfile -t probed < <(lines "$probed_text")
 mapfile -t regs < <(find "$sample" -maxdepth 1 -iname '*.reg' | LC_ALL=C sort)
-keys_text=
-[ ${#regs[@]} -eq 0 ] || keys_text=$(python3 "$here/sample-keys.py" "${regs[@]}")
+keys_text=$(wine_facts read-keys "$sample")
 mapfile -t keys < <(lines "$keys_text")
 dir=$("$here/make-prefix.sh" "$kind")
 record=$dir/runvane-sample-keys

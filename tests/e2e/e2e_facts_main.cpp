@@ -10,6 +10,11 @@
 //       the real paths of the files a scan of samples/NAME probes, one a line
 //       ("C:\Windows\SysWOW64\d3d12.dll"): the files whose presence the prefix
 //       must match
+//   runvane-e2e-facts read-keys SAMPLE
+//       the registry keys a scan of samples/NAME opens, as the registry
+//       editor names them, each below no other listed
+//       ("HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\DirectX"): the keys whose
+//       contents the prefix must match, Wine's own values there included
 //
 // Boxes print as the driver prints what it sees (driver_protocol.h). Exits 1
 // when the command shows no box, 2 on a usage error or an unreadable sample.
@@ -93,6 +98,49 @@ int ProbedFiles(const std::string& folder) {
   return 0;
 }
 
+// A machine that notes every key a scan opens, with its root.
+class KeyRecorder final : public platform::ForwardingMachine {
+ public:
+  using ForwardingMachine::ForwardingMachine;
+
+  std::unique_ptr<platform::RegKeyReader> OpenKey(platform::RegRoot root, std::string_view path) const override {
+    std::string key(root == platform::RegRoot::LocalMachine ? "HKEY_LOCAL_MACHINE\\" : "HKEY_CURRENT_USER\\");
+    key += path;
+    while (!key.empty() && key.back() == '\\') key.pop_back();
+    opened_.insert(key);
+    return ForwardingMachine::OpenKey(root, path);
+  }
+
+  // The keys opened, without those that lie below another one of them.
+  std::vector<std::string> Outermost() const {
+    std::vector<std::string> out;
+    for (const std::string& key : opened_) {  // in order: a parent comes right before its subkeys
+      const bool below = !out.empty() && key.size() > out.back().size() &&
+                         EqualsNoCase(std::string_view(key).substr(0, out.back().size()), out.back()) &&
+                         key[out.back().size()] == '\\';
+      if (!below) out.push_back(key);
+    }
+    return out;
+  }
+
+ private:
+  mutable std::set<std::string, NoCaseLess> opened_;
+};
+
+int ReadKeys(const std::string& folder) {
+  platform::SnapshotMachine machine;
+  const auto loaded = platform::LoadSnapshot(folder, machine);
+  if (!loaded.ok) {
+    std::fprintf(stderr, "runvane-e2e-facts: %s\n", loaded.error.c_str());
+    return 2;
+  }
+  const KeyRecorder recorder(machine);
+  ScanLists lists(CompareLikeWindows);
+  RunScan(recorder, lists);
+  for (const auto& key : recorder.Outermost()) std::printf("%s\n", key.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +171,9 @@ int main(int argc, char** argv) {
   }
   if (command == "version-box" && argc == 2) return PrintFirstBox({UnsupportedVersionBox()});
   if (command == "probed-files" && argc == 3) return ProbedFiles(argv[2]);
-  std::fputs("usage: runvane-e2e-facts box [ARGS...] | menu-box NAME | version-box | probed-files SAMPLE\n", stderr);
+  if (command == "read-keys" && argc == 3) return ReadKeys(argv[2]);
+  std::fputs(
+      "usage: runvane-e2e-facts box [ARGS...] | menu-box NAME | version-box | probed-files SAMPLE | read-keys SAMPLE\n",
+      stderr);
   return 2;
 }
