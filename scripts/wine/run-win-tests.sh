@@ -26,15 +26,18 @@ done
 
 status=0
 for kind in "${kinds[@]}"; do
-  # In the 32-bit prefix every thread of the test program is emulated: after a
-  # process has used WinHTTP, about every second run there ended in a qemu
-  # crash at exit ("uncaught target signal 11", status 139) once all tests had
-  # passed, never with the HTTP tests alone or without them. The HTTP tests
-  # run in the 64-bit prefix, and the window's web commands end to end there.
+  # The 32-bit test program runs emulated (qemu) in both prefixes here: after
+  # it had used WinHTTP, about every second run ended in a qemu crash at exit
+  # ("uncaught target signal 11", status 139) once all tests had passed, never
+  # with the HTTP tests alone or without them. Where that emulation is in
+  # use the HTTP tests are left out; the window's web commands are tested end
+  # to end (scripts/e2e/web.sh: answers, a closed port, a server that never
+  # answers).
   only=()
+  [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && only=(--gtest_filter=-Win32DesktopHttp.*)
   case "$kind" in
     win64) version=win10 ;;
-    win32) version=win2k only=(--gtest_filter=-Win32DesktopHttp.*) ;;
+    win32) version=win2k ;;
     *) wine_die "unknown prefix kind '$kind'" ;;
   esac
   dir=$("$here/make-prefix.sh" "$kind" "$version")
