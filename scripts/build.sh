@@ -6,5 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=$1
 shift
-[ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+# Configured every time: a tree made before a preset gained a setting (the
+# test build's service address) takes it up; the build itself stays incremental.
+cmake --preset "$preset" >/dev/null
 cmake --build "build/$preset" -j"$(nproc)" ${1:+--target "$@"}
