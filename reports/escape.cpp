@@ -33,6 +33,42 @@ bool HtmlAllows(char32_t c) {
   return (c & 0xFFFE) != 0xFFFE;  // U+FFFE, U+FFFF, U+1FFFE, ...
 }
 
+// The five characters markup gives a meaning, as references; a CR as
+// `carriageReturn` when given (XML parsers turn a bare one into LF); and
+// characters the language forbids dropped.
+std::string EscapeMarkup(std::string_view text, const char* apostrophe, const char* carriageReturn,
+                         bool (*allows)(char32_t)) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&](char32_t c) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        return;
+      case '<':
+        out += "&lt;";
+        return;
+      case '>':
+        out += "&gt;";
+        return;
+      case '"':
+        out += "&quot;";
+        return;
+      case '\'':
+        out += apostrophe;
+        return;
+      case '\r':
+        if (carriageReturn) {
+          out += carriageReturn;
+          return;
+        }
+        break;
+    }
+    if (allows(c)) AppendUtf8(out, c);
+  });
+  return out;
+}
+
 }  // namespace
 
 std::string JsonEscape(std::string_view text) {
@@ -66,34 +102,7 @@ std::string JsonEscape(std::string_view text) {
   return out;
 }
 
-std::string XmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  ForEachCodePoint(text, [&](char32_t c) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        return;
-      case '<':
-        out += "&lt;";
-        return;
-      case '>':
-        out += "&gt;";
-        return;
-      case '"':
-        out += "&quot;";
-        return;
-      case '\'':
-        out += "&apos;";
-        return;
-      case '\r':
-        out += "&#13;";
-        return;
-    }
-    if (XmlAllows(c)) AppendUtf8(out, c);
-  });
-  return out;
-}
+std::string XmlEscape(std::string_view text) { return EscapeMarkup(text, "&apos;", "&#13;", XmlAllows); }
 
 std::string XmlElementName(std::string_view name) {
   std::string out;
@@ -109,31 +118,7 @@ std::string XmlElementName(std::string_view name) {
   return out;
 }
 
-std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  ForEachCodePoint(text, [&](char32_t c) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        return;
-      case '<':
-        out += "&lt;";
-        return;
-      case '>':
-        out += "&gt;";
-        return;
-      case '"':
-        out += "&quot;";
-        return;
-      case '\'':
-        out += "&#39;";
-        return;
-    }
-    if (HtmlAllows(c)) AppendUtf8(out, c);
-  });
-  return out;
-}
+std::string HtmlEscape(std::string_view text) { return EscapeMarkup(text, "&#39;", nullptr, HtmlAllows); }
 
 std::string CsvCellText(std::string_view text) {
   std::string out;

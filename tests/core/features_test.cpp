@@ -3,21 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "common/collation.h"
-#include "fake_desktop.h"
-#include "fake_power_platform.h"
-#include "platform/snapshot/snapshot_machine.h"
+#include "fake_window.h"
 
 namespace runvane {
 namespace {
 
 TEST(RunMenuCommand, PowerItemsUseTheContextsPlatformsAndWindow) {
-  platform::SnapshotMachine machine;
-  ScanLists lists(CompareLikeWindows);
-  power::FakePowerPlatform power;
-  desktop::FakeDesktop desktop(power.calls);
-  const StartupCaps caps;
-  CommandContext context{machine, lists, desktop, power, caps, 4242};
+  testing::FakeWindow w;
+  auto& [machine, lists, power, desktop, caps, context] = w;
 
   features::RunMenuCommand(MenuCommandFor(CommandId(MenuGroup::Power, 2)), context);
   desktop.answer = desktop::MessageAnswer::No;
@@ -28,12 +21,8 @@ TEST(RunMenuCommand, PowerItemsUseTheContextsPlatformsAndWindow) {
 }
 
 TEST(RunMenuCommand, WindowCommandsAndSeparatorsDoNothingHere) {
-  platform::SnapshotMachine machine;
-  ScanLists lists(CompareLikeWindows);
-  power::FakePowerPlatform power;
-  desktop::FakeDesktop desktop(power.calls);
-  const StartupCaps caps;
-  CommandContext context{machine, lists, desktop, power, caps, 4242};
+  testing::FakeWindow w;
+  auto& [machine, lists, power, desktop, caps, context] = w;
   for (const int id : {kCmdRescan, kCmdExit, CommandId(MenuGroup::Power, 3), 0}) {
     features::RunMenuCommand(MenuCommandFor(id), context);
   }

@@ -9,6 +9,7 @@
 #include "common/collation.h"
 #include "fake_desktop.h"
 #include "fake_power_platform.h"
+#include "fake_window.h"
 #include "platform/snapshot/snapshot_machine.h"
 #include "sysinfo/hw_info.h"
 #include "sysinfo/os_info.h"
@@ -16,15 +17,7 @@
 namespace runvane {
 namespace {
 
-class InfoCommand : public ::testing::Test {
- protected:
-  platform::SnapshotMachine machine;
-  ScanLists lists{CompareLikeWindows};
-  power::FakePowerPlatform power;
-  desktop::FakeDesktop desktop{power.calls};
-  const StartupCaps caps;
-  CommandContext context{machine, lists, desktop, power, caps, 4242};
-};
+class InfoCommand : public ::testing::Test, protected testing::FakeWindow {};
 
 TEST_F(InfoCommand, HwInfoShowsTheHardwareTextAfterPumpingOncePerWmiRow) {
   machine.AddBaseBoard({"Dell Inc.", "0GM819"});

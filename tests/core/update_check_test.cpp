@@ -8,6 +8,7 @@
 #include "common/collation.h"
 #include "fake_desktop.h"
 #include "fake_power_platform.h"
+#include "fake_window.h"
 #include "platform/snapshot/snapshot_machine.h"
 #include "web/build_settings.h"
 #include "web/build_settings_plain.h"
@@ -147,12 +148,8 @@ TEST(CheckForUpdates, WhatTheUserSeesForEachAnswer) {
       {"server never answers, from the timer too", kNeverAnswers, false, MessageAnswer::Ok, kFailed, {ver, box}},
   };
   for (const auto& c : cases) {
-    platform::SnapshotMachine machine;
-    ScanLists lists(CompareLikeWindows);
-    power::FakePowerPlatform power;
-    FakeDesktop desktop(power.calls);
-    const StartupCaps caps;
-    CommandContext context{machine, lists, desktop, power, caps, 4242};
+    testing::FakeWindow w;
+    auto& [machine, lists, power, desktop, caps, context] = w;
     desktop.answer = c.answer;
     desktop.http = [&c](const desktop::HttpRequest&) { return c.response; };
     if (c.fromMenu) {

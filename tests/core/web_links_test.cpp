@@ -11,6 +11,7 @@
 #include "desktop/code_page.h"
 #include "fake_desktop.h"
 #include "fake_power_platform.h"
+#include "fake_window.h"
 #include "platform/snapshot/snapshot_machine.h"
 #include "web/app_version.h"
 #include "web/build_settings.h"
@@ -101,14 +102,7 @@ TEST(GetAppVersion, IsTheProjectVersion) {
 }
 
 // A context as the window fills it, with a recording desktop.
-struct Window {
-  platform::SnapshotMachine machine;
-  ScanLists lists{CompareLikeWindows};
-  power::FakePowerPlatform power;
-  FakeDesktop desktop{power.calls};
-  const StartupCaps caps;
-  CommandContext context{machine, lists, desktop, power, caps, 4242};
-};
+using Window = testing::FakeWindow;
 
 TEST(HelpLinks, EveryItemOfTheSixSubmenusOpensItsPairAtTheService) {
   const struct {
