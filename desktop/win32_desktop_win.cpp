@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "desktop/host_name.h"
 #include "platform/win/unique_handle_win.h"
 #include "platform/win/wide_text_win.h"
 
@@ -210,7 +211,11 @@ HttpResponse GetOnce(const HttpRequest& request) {
   HttpHandle session(
       api.open(L"Runvane", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return response.error = GetLastError(), response;
-  api.setTimeouts(session.get(), request.resolveMs, request.connectMs, request.sendMs, request.receiveMs);
+  // An address needs no resolving, and a resolve time-out makes Wine's
+  // WinHTTP resolve it on a thread-pool thread all the same; emulated (qemu)
+  // that thread crashed the process about every second request.
+  const int resolveMs = IsAddressLiteral(FromWide(host)) ? 0 : request.resolveMs;
+  api.setTimeouts(session.get(), resolveMs, request.connectMs, request.sendMs, request.receiveMs);
   HttpHandle connection(api.connect(session.get(), host.c_str(), parts.nPort, 0));
   if (!connection) return response.error = GetLastError(), response;
   const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;

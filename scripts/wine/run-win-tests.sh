@@ -26,15 +26,6 @@ done
 
 status=0
 for kind in "${kinds[@]}"; do
-  # The 32-bit test program runs emulated (qemu) in both prefixes here: after
-  # it had used WinHTTP, about every second run ended in a qemu crash at exit
-  # ("uncaught target signal 11", status 139) once all tests had passed, never
-  # with the HTTP tests alone or without them. Where that emulation is in
-  # use the HTTP tests are left out; the window's web commands are tested end
-  # to end (scripts/e2e/web.sh: answers, a closed port, a server that never
-  # answers).
-  only=()
-  [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && only=(--gtest_filter=-Win32DesktopHttp.*)
   case "$kind" in
     win64) version=win10 ;;
     win32) version=win2k ;;
@@ -48,7 +39,7 @@ for kind in "${kinds[@]}"; do
   # in out/logs/win-tests.KIND.tryN.log.
   run_status=0
   RUNVANE_WINE_ARCH=$kind RUNVANE_WINE_VERSION=$(cat "$dir/runvane-version") RUNVANE_WINE_TIMEOUT=300 \
-    wine_try "win-tests.$kind" 2 "$here/run-exe.sh" "$kind" "$tests" --gtest_color=no "${only[@]}" "$@" || run_status=$?
+    wine_try "win-tests.$kind" 2 "$here/run-exe.sh" "$kind" "$tests" --gtest_color=no "$@" || run_status=$?
   cat "$WINE_TRY_LOG"
   if [ "$run_status" -ne 0 ]; then
     cat "${WINE_TRY_LOG%.log}.err" >&2
