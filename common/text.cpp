@@ -154,9 +154,7 @@ bool Utf8ToCp1252(std::string_view text, std::string& out) {
 
 char32_t ToLowerCodePoint(char32_t c) { return LowerCodePoint(c); }
 
-std::string ToLower(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendLower(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
@@ -166,6 +164,12 @@ std::string ToLower(std::string_view text) {
     }
     AppendUtf8(out, LowerCodePoint(NextCodePoint(text, i)));
   }
+}
+
+std::string ToLower(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendLower(out, text);
   return out;
 }
 
@@ -207,9 +211,20 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 
 bool ContainsNoCase(std::string_view text, std::string_view part) {
   if (!IsAscii(part)) return Contains(ToLower(text), ToLower(part));
   if (part.empty()) return true;
-  const auto it = std::search(text.begin(), text.end(), part.begin(), part.end(),
-                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-  return it != text.end();
+  if (part.size() > text.size()) return false;
+  // Candidates start where the first letter stands in either case; the rest
+  // compares folded. Every list line and uninstall name meets dozens of
+  // keywords per scan, so this loop is much of a scan's own work.
+  const char lower = LowerAscii(part[0]);
+  const char upper = (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 32) : lower;
+  const std::size_t last = text.size() - part.size();
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (text[i] != lower && text[i] != upper) continue;
+    std::size_t k = 1;
+    while (k < part.size() && LowerAscii(text[i + k]) == LowerAscii(part[k])) ++k;
+    if (k == part.size()) return true;
+  }
+  return false;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 // Lower case as the program compares names: ASCII, Latin-1, Latin
 // Extended-A, Greek and Cyrillic letters. "ÄRGER" -> "ärger".
 std::string ToLower(std::string_view text);
+// ToLower appended to `out`: a buffer kept across calls lowers without
+// allocating.
+void AppendLower(std::string& out, std::string_view text);
 // The same for one code point: U+00C4 -> U+00E4.
 char32_t ToLowerCodePoint(char32_t c);
 
@@ -51,6 +55,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 struct NoCaseLess {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// Hash of a text as it stands, for maps that look up lowered text through
+// a std::string_view without making a std::string of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
 }  // namespace runvane

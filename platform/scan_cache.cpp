@@ -4,22 +4,33 @@
 
 namespace runvane::platform {
 
+std::string_view ScanCache::Lowered(std::string_view prefix, std::string_view text) const {
+  lowered_.assign(prefix);
+  AppendLower(lowered_, text);
+  return lowered_;
+}
+
+// The entry for `text` under `prefix`, case ignored; `read` fills a new one.
+template <typename T, typename Read>
+T& ScanCache::Remember(ByLowered<T>& map, std::string_view prefix, std::string_view text, Read read) const {
+  const std::string_view id = Lowered(prefix, text);
+  if (auto it = map.find(id); it != map.end()) return it->second;
+  T& entry = map.emplace(std::string(id), T{}).first->second;
+  read(entry);
+  return entry;
+}
+
 ScanCache::Key& ScanCache::Find(RegRoot root, std::string_view path) const {
   // "SOFTWARE\Foo\" and "software\foo" name the same key.
   while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
-  std::string id = ToLower(path);
-  id.insert(0, root == RegRoot::LocalMachine ? "M:" : "U:");
-  auto [it, added] = keys_.try_emplace(std::move(id));
-  if (added) it->second.reader = Inner().OpenKey(root, path);
-  return it->second;
+  return Remember(keys_, root == RegRoot::LocalMachine ? "M:" : "U:", path,
+                  [&](Key& key) { key.reader = Inner().OpenKey(root, path); });
 }
 
 std::optional<RegValue> ScanCache::QueryValue(RegRoot root, std::string_view path, std::string_view name) const {
   Key& key = Find(root, path);
   if (!key.reader) return std::nullopt;
-  auto [it, added] = key.values.try_emplace(ToLower(name));
-  if (added) it->second = key.reader->QueryValue(name);
-  return it->second;
+  return Remember(key.values, {}, name, [&](std::optional<RegValue>& v) { v = key.reader->QueryValue(name); });
 }
 
 std::vector<std::string> ScanCache::SubKeyNames(RegRoot root, std::string_view path) const {
@@ -58,15 +69,11 @@ std::optional<std::string> ScanCache::ShellFolderPath(ShellFolder folder) const 
 }
 
 std::optional<std::uint64_t> ScanCache::FileLength(std::string_view path) const {
-  auto [it, added] = fileLengths_.try_emplace(ToLower(path));
-  if (added) it->second = Inner().FileLength(path);
-  return it->second;
+  return Remember(fileLengths_, {}, path, [&](std::optional<std::uint64_t>& v) { v = Inner().FileLength(path); });
 }
 
 bool ScanCache::IsFile(std::string_view path) const {
-  auto [it, added] = isFile_.try_emplace(ToLower(path));
-  if (added) it->second = Inner().IsFile(path);
-  return it->second;
+  return Remember(isFile_, {}, path, [&](bool& v) { v = Inner().IsFile(path); });
 }
 
 }  // namespace runvane::platform

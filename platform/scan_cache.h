@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/text.h"
 #include "platform/forwarding_machine.h"
 
 namespace runvane::platform {
@@ -38,17 +39,25 @@ class ScanCache final : public ForwardingMachine {
     std::unique_ptr<RegKeyReader> reader;  // null: the key cannot be opened
     std::optional<std::vector<std::string>> subKeys;
     std::optional<std::vector<std::string>> valueNames;
-    std::unordered_map<std::string, std::optional<RegValue>> values;  // by lower-cased name
+    std::unordered_map<std::string, std::optional<RegValue>, TextHash, std::equal_to<>> values;  // by lower-cased name
   };
+  // Maps by lowered text, looked up through `lowered_`, a buffer kept for
+  // the scan: a repeated read allocates nothing.
+  template <typename T>
+  using ByLowered = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+  std::string_view Lowered(std::string_view prefix, std::string_view text) const;
+  template <typename T, typename Read>
+  T& Remember(ByLowered<T>& map, std::string_view prefix, std::string_view text, Read read) const;
   Key& Find(RegRoot root, std::string_view path) const;
 
-  mutable std::unordered_map<std::string, Key> keys_;  // by root and lower-cased path
+  mutable std::string lowered_;
+  mutable ByLowered<Key> keys_;  // by root and lower-cased path
   mutable std::optional<bool> wow64_;
   mutable std::optional<std::optional<OsVersionInfo>> version_;
   mutable std::optional<std::string> windowsDir_;
   mutable std::map<ShellFolder, std::optional<std::string>> shellFolders_;
-  mutable std::unordered_map<std::string, std::optional<std::uint64_t>> fileLengths_;
-  mutable std::unordered_map<std::string, bool> isFile_;
+  mutable ByLowered<std::optional<std::uint64_t>> fileLengths_;
+  mutable ByLowered<bool> isFile_;
 };
 
 }  // namespace runvane::platform
