@@ -46,12 +46,11 @@ std::unique_ptr<HiveFile> HiveFile::Open(const std::string& path, std::string& e
   std::unique_ptr<hive_h, Close> handle(hivex_open(path.c_str(), 0));
   if (!handle) {
     const int why = errno;
-    // hivex says ENOTSUP for a file that is no hive, EINVAL or EFAULT for
-    // a damaged header or block; a missing file keeps its own reason.
+    // hivex says ENOTSUP for a file that is no hive, EINVAL or EFAULT for a
+    // damaged header or block; a missing or unreadable file keeps its reason.
     error = path + ": " +
-            (why == ENOENT || why == EACCES || why == EISDIR
-                 ? std::string(std::strerror(why))
-                 : "not a readable registry hive (damaged or truncated: " + std::string(std::strerror(why)) + ")");
+            (why == ENOENT || why == EACCES || why == EISDIR ? std::string(std::strerror(why))
+                                                             : "not a registry hive, or a damaged or truncated one");
     return nullptr;
   }
   const Node root = hivex_root(handle.get());
