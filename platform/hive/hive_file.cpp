@@ -162,8 +162,14 @@ std::optional<RegValue> HiveFile::Value(Node key, std::string_view name) const {
       NoteFault("value data", *value);
       return std::nullopt;
     }
+    // hivex stores the type as the hive holds it, often outside its enum
+    // (0x20000001 in a damaged hive, private types in real ones): its bits
+    // are read as a number, never loaded as the enum.
+    static_assert(sizeof type == sizeof(std::uint32_t));
+    std::uint32_t number = 0;
+    std::memcpy(&number, &type, sizeof number);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.get());
-    return RegValue{static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(bytes, bytes + length)};
+    return RegValue{number, std::vector<std::uint8_t>(bytes, bytes + length)};
   }
   return std::nullopt;
 }

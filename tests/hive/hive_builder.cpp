@@ -34,8 +34,11 @@ class Writer {
     values.reserve(names.size());
     for (const auto& name : names) {
       data.push_back(*store_.Value(root_, path, name));
-      values.push_back({const_cast<char*>(name.c_str()), static_cast<hive_type>(data.back().type),
-                        data.back().data.size(), reinterpret_cast<char*>(data.back().data.data())});
+      hive_set_value value{const_cast<char*>(name.c_str()), hive_t_REG_NONE, data.back().data.size(),
+                           reinterpret_cast<char*>(data.back().data.data())};
+      // Any 32-bit type, also one outside hivex's enum: set as bits, not cast.
+      std::memcpy(&value.t, &data.back().type, sizeof value.t);
+      values.push_back(value);
     }
     if (!values.empty() && hivex_node_set_values(h_, node, values.size(), values.data(), 0) != 0) {
       return Fail("cannot set the values of " + path);
