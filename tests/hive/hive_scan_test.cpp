@@ -181,7 +181,8 @@ TEST(HiveScan, FlipsAcrossTheHiveNeverCrashTheScan) {
   const fs::path clean = dir / "clean/Windows/System32/config/SOFTWARE";
   const std::string bytes = ReadFile(clean);
   const fs::path flipped = dir / "SOFTWARE";
-  int opened = 0, refused = 0;
+  int opened = 0, refused = 0, faulted = 0;
+  std::string firstFaulted;  // the bytes of the first hive a read found damaged
   for (std::size_t at = 0x1000; at < bytes.size(); at += 61) {
     SCOPED_TRACE(at);
     std::string damaged = bytes;
@@ -200,12 +201,22 @@ TEST(HiveScan, FlipsAcrossTheHiveNeverCrashTheScan) {
     RunScan(*offline.machine, lists);
     const std::string fault = offline.fault();
     if (!fault.empty()) {
+      ++faulted;
       EXPECT_EQ(fault.rfind(flipped.string() + ": damaged ", 0), 0u) << fault;
+      if (firstFaulted.empty()) firstFaulted = damaged;
     }
   }
-  // Most single flips land in data hivex does not check at open.
+  std::printf("flipped hives: %d opened (%d of them with a damaged record read), %d refused\n", opened, faulted,
+              refused);
   EXPECT_GT(opened, 0);
-  std::printf("flipped hives: %d opened, %d refused\n", opened, refused);
+  // runvane-scan ends such a scan with the damaged record's file, status 2.
+  ASSERT_FALSE(firstFaulted.empty());
+  std::ofstream(flipped, std::ios::binary | std::ios::trunc) << firstFaulted;
+  const ScanRun run = Scan(dir, "--hive software=" + Quote(flipped));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("runvane-scan: " + flipped.string() + ": damaged ", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 platform::RegValue Text(std::u16string_view text) {
