@@ -18,6 +18,10 @@ stage "set-up"
 bash scripts/build.sh host
 (cd build/host && ctest --output-on-failure -j"$(nproc)")
 stage "host build and unit tests"
+# The fuzzing targets of the file readers, built and run once over their
+# seeds so that they keep working (scripts/fuzz.sh SECONDS fuzzes).
+bash scripts/fuzz.sh 0
+stage "fuzzing targets over their seeds"
 # The HTML report in headless Chromium: the hostile sample's names stay
 # text; a screenshot of the Windows 10 sample's report in out/.
 bash scripts/check-html-report.sh

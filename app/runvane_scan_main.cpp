@@ -1,4 +1,4 @@
-// runvane-scan [--info] [--machine DIR]: one scan, printed as the window
+// runvane-scan [--info] [--machine DIR | --windows-root DIR ...]: one scan, printed as the window
 // shows it: the summary line, then each list's title and its lines. With
 // --info: the hardware text, an empty line and the operating-system text,
 // as the HW Info and OS Info boxes show them (CR LF line breaks).
@@ -11,8 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/code_page.h"
-#include "platform/snapshot/snapshot_machine.h"
+#include "app/scan_source.h"
 #include "reports/info_texts.h"
 #include "reports/report_writers.h"
 #include "scan/scan.h"
@@ -23,15 +22,14 @@
 #include <io.h>
 
 #include "desktop/win32_desktop_win.h"
-#include "platform/win/live_machine.h"
 #endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: runvane-scan [--machine DIR] [--info | --format txt|csv|json|xml|htm [--output FILE]]\n"
-    "  --machine DIR   scan the sample machine in DIR (.reg files and machine.ini)\n"
-    "                  instead of the machine it runs on (Windows only)\n"
+    "usage: runvane-scan [--machine DIR | --windows-root DIR [--user NAME] | --hive KIND=FILE ...]\n"
+    "                    [--info | --format txt|csv|json|xml|htm [--output FILE]]\n";
+constexpr const char* kUsageRest =
     "  --info          print the hardware and OS texts instead of the lists\n"
     "  --format F      print the report in format F instead of the lists, as\n"
     "                  File > Export As writes it for this machine now\n"
@@ -78,14 +76,16 @@ std::string ReportBytes(runvane::reports::ReportFormat format, const runvane::pl
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string machineDir;
+  runvane::ScanSourceOptions sourceOptions;
   std::optional<runvane::reports::ReportFormat> format;
   std::string output;
   bool info = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--machine" && i + 1 < argc) {
-      machineDir = argv[++i];
+    std::string optionError;
+    if (const int used = runvane::TakeScanSourceOption(argc, argv, i, sourceOptions, optionError)) {
+      if (!optionError.empty()) return Fail(optionError);
+      i += used - 1;
     } else if (arg == "--format" && i + 1 < argc) {
       format = runvane::reports::FormatOfOption(argv[++i]);
       if (!format) return Fail("unknown format '" + std::string(argv[i]) + "' (txt, csv, json, xml or htm)");
@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
       info = true;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      std::fputs(runvane::kScanSourceUsage, stdout);
+      std::fputs(kUsageRest, stdout);
       return 0;
     } else {
       return Fail("unknown argument '" + std::string(arg) + "' (runvane-scan --help lists the options)");
@@ -103,27 +105,11 @@ int main(int argc, char** argv) {
   if (!output.empty() && !format) return Fail("--output needs --format");
   if (info && format) return Fail("--info and --format do not go together");
 
-  std::unique_ptr<runvane::platform::Machine> machine;
-  // The ANSI conversion of the machine: a snapshot names its code page.
-  runvane::reports::AnsiEncoder toAnsi;
-  if (!machineDir.empty()) {
-    auto snapshot = std::make_unique<runvane::platform::SnapshotMachine>();
-    const auto loaded = runvane::platform::LoadSnapshot(machineDir, *snapshot);
-    if (!loaded.ok) return Fail(loaded.error);
-    toAnsi = [codePage = snapshot->AnsiCodePage()](const std::string& utf8) {
-      return runvane::desktop::EncodeForCodePage(utf8, codePage);
-    };
-    machine = std::move(snapshot);
-  } else {
-#ifdef RUNVANE_LIVE_MACHINE
-    machine = runvane::platform::CreateLiveMachine();
-    toAnsi = [](const std::string& utf8) { return runvane::desktop::Win32Desktop().ToAnsiCodePage(utf8); };
-#else
-    return Fail("needs --machine DIR here: only the Windows build can scan the machine it runs on");
-#endif
-  }
+  const runvane::ScanSource source = runvane::OpenScanSource(sourceOptions);
+  if (!source.machine) return Fail(source.error);
+  const auto& toAnsi = source.toAnsi;
 
-  const auto& m = *machine;
+  const auto& m = *source.machine;
   std::string out;
   if (info) {
     out = runvane::sysinfo::BuildHwInfo(m) + "\r\n\r\n" + runvane::sysinfo::BuildOsInfo(m) + "\r\n";
@@ -131,6 +117,10 @@ int main(int argc, char** argv) {
     runvane::ScanLists lists([&m](std::string_view a, std::string_view b) { return m.CompareText(a, b); });
     runvane::RunScan(m, lists);
     out = format ? ReportBytes(*format, m, lists, toAnsi) : Render(lists);
+  }
+  // A damaged hive record read as missing would make a quietly wrong scan.
+  if (source.fault) {
+    if (const std::string fault = source.fault(); !fault.empty()) return Fail(fault);
   }
   if (!output.empty()) {
     FILE* file = std::fopen(output.c_str(), "wb");

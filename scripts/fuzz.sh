@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Fuzzes the file readers with libFuzzer (clang, -fsanitize=fuzzer,address,
+# undefined): the .reg reader, the machine.ini reader and the hive machine
+# (a hive opened as runvane-scan --hive opens it, every key and value read).
+#   scripts/fuzz.sh [SECONDS]   each target SECONDS long (default 180)
+#   scripts/fuzz.sh 0           each target once over its seeds (test.sh)
+# Seeds: the samples' .reg files and machine.ini, and their hives written by
+# runvane-reg2hive. The corpora grow in build/fuzz/corpus/TARGET; a crash
+# leaves its input in build/fuzz/ and fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-180}
+
+# Debian 12's clang and its libFuzzer runtime, installed on first use.
+need=()
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
+for pkg in clang-14 libclang-rt-14-dev libhivex-dev; do have_pkg "$pkg" || need+=("$pkg"); done
+if ((${#need[@]})); then
+  echo "fuzz: installing ${need[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+
+out=build/fuzz
+mkdir -p "$out"
+flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
+snapshot=(platform/snapshot/reg_file.cpp platform/snapshot/registry_store.cpp common/text.cpp)
+build() {  # NAME SOURCES...: rebuilt when a source is newer
+  local name=$1
+  shift
+  local newer=0
+  for f in "$@" platform/*.h platform/*/*.h common/*.h; do [ "$f" -nt "$out/$name" ] && newer=1 && break; done
+  if [ ! -x "$out/$name" ] || ((newer)); then
+    echo "fuzz: building $name"
+    clang++-14 "${flags[@]}" "$@" -o "$out/$name" -lhivex
+  fi
+}
+build reg_file_fuzz tests/fuzz/reg_file_fuzz.cpp "${snapshot[@]}" &
+build machine_ini_fuzz tests/fuzz/machine_ini_fuzz.cpp "${snapshot[@]}" platform/snapshot/machine_ini.cpp \
+  platform/snapshot/fact_sections.cpp platform/snapshot/snapshot_machine.cpp platform/machine.cpp common/collation.cpp
+wait
+build hive_fuzz tests/fuzz/hive_fuzz.cpp platform/hive/hive_file.cpp platform/hive/hive_machine.cpp \
+  platform/hive/windows_root.cpp platform/registry.cpp platform/machine.cpp common/text.cpp common/collation.cpp
+wait
+
+# Seeds from the samples; the hives through the host build's converter.
+bash scripts/build.sh host runvane-reg2hive >/dev/null
+seeds=$out/seeds
+rm -rf "$seeds"
+mkdir -p "$seeds/reg_file_fuzz" "$seeds/machine_ini_fuzz" "$seeds/hive_fuzz"
+for sample in samples/*/; do
+  name=$(basename "$sample")
+  for reg in "$sample"*.reg; do cp "$reg" "$seeds/reg_file_fuzz/$name-$(basename "$reg")"; done
+  cp "$sample/machine.ini" "$seeds/machine_ini_fuzz/$name.ini"
+  build/host/tests/runvane-reg2hive "$sample" "$seeds/root-$name"
+  for hive in "$seeds/root-$name"/*/System32/config/* "$seeds/root-$name"/*/*/NTUSER.DAT; do
+    [ -f "$hive" ] && cp "$hive" "$seeds/hive_fuzz/$name-$(basename "$hive")"
+  done
+done
+
+status=0
+for target in reg_file_fuzz machine_ini_fuzz hive_fuzz; do
+  corpus=$out/corpus/$target
+  mkdir -p "$corpus"
+  if [ "$seconds" = 0 ]; then
+    args=(-runs=0)
+  else
+    args=(-max_total_time="$seconds" -print_final_stats=1)
+  fi
+  echo "== $target"
+  if ! "$out/$target" "${args[@]}" -rss_limit_mb=2048 -artifact_prefix="$out/$target-" "$corpus" "$seeds/$target" \
+    >"$out/$target.log" 2>&1; then
+    status=1
+    echo "fuzz: $target failed; its input is in $out/, the log in $out/$target.log" >&2
+  fi
+  grep -E '^(#[0-9]+.*(DONE|INITED)|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)' \
+    "$out/$target.log" | tail -5
+done
+exit $status
