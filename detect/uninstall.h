@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "detect/evidence.h"
 #include "platform/machine.h"
 
 namespace runvane::detect {
@@ -26,6 +27,11 @@ class SeenSet {
  private:
   std::set<std::string, NoCaseLess> lines_;
 };
+
+// An uninstall entry's line comes from its "DisplayName".
+inline Evidence DisplayNameEvidence(platform::RegRoot root, std::string_view entryPath) {
+  return Evidence::Value(root, entryPath, "DisplayName");
+}
 
 // Calls visit(subkeyPath, displayName) for each subkey of an uninstall path,
 // with "DisplayName" read as REG_SZ (empty when missing).
