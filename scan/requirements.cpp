@@ -106,10 +106,9 @@ LineVersion SplitLineVersion(std::string_view line) {
     std::string_view word = words[i];
     // ".NET Framework 4.5+": a release newer than the table knows, 4.5 at least.
     if (!word.empty() && word.back() == '+') word.remove_suffix(1);
-    if (!IsDottedNumber(word) || word.find('.') == std::string_view::npos) continue;
-    const bool onlyQualifiers =
-        std::all_of(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end(), IsQualifier);
-    if (!onlyQualifiers) break;
+    if (!IsDottedNumber(word)) continue;
+    // "Visual C++ 1998 6.0 (x86)": 1998 is followed by more than qualifiers, 6.0 is the version.
+    if (!std::all_of(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end(), IsQualifier)) continue;
     // "Microsoft Windows Desktop Runtime - 6.0.25": the dash is no part of the name.
     std::size_t nameWords = i;
     if (nameWords > 1 && words[nameWords - 1] == "-") --nameWords;

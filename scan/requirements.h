@@ -5,15 +5,17 @@
 //   NAME    = any text without "<", ">" or "="; spaces around it are ignored
 //   VERSION = digits, optionally followed by "." digits, any number of times
 //
-// A line is read as NAME VERSION [QUALIFIER]: VERSION is its first word made
-// of digits and dots with at least one dot, and after it may stand only an
-// architecture mark, a service pack or a framework profile ("(x64)", "SP1",
-// "Client"). Any other line, or one without such a word, is a name only:
-//   ".NET Framework 4.7.2"               -> ".NET Framework", 4.7.2
-//   ".NET Runtime 8.0.1 (x86)"           -> ".NET Runtime", 8.0.1
-//   ".NET Framework 4.5+"                -> ".NET Framework", 4.5
+// A line is read as NAME VERSION [QUALIFIER]: VERSION is the first word
+// made of digits and dots (a trailing "+" allowed) after which stand only
+// qualifiers: an architecture mark, a service pack or a framework profile
+// ("(x64)", "SP1", "Client"). A line without such a word is a name only:
+//   ".NET Framework 4.7.2"                -> ".NET Framework", 4.7.2
+//   ".NET Runtime 8.0.1 (x86)"            -> ".NET Runtime", 8.0.1
+//   ".NET Framework 4.5+"                 -> ".NET Framework", 4.5
+//   "Visual C++ 1998 6.0 (x86)"           -> "Visual C++ 1998", 6.0
+//   "DirectX 12"                          -> "DirectX", 12
 //   ".NET Framework 4.8.1 Targeting Pack" -> the whole line, no version
-//   "Visual C++ 2015-2022 (x64)"         -> the whole line, no version
+//   "Visual C++ 2015-2022 (x64)"          -> the whole line, no version
 // Names compare case-insensitively with runs of spaces taken as one.
 // Without a version, a requirement is met by a line of that name, or by a
 // line equal to it; with one, by a line of that name whose version is at
