@@ -141,7 +141,7 @@ void ScanUninstallForDotNet(const platform::Machine& m, LineSink& list, std::str
   SeenSet seen;
   ForEachUninstallEntry(m, kHklm, uninstallPath, [&](const std::string& entryPath, const std::string& name) {
     const auto line = DotNetUninstallLine(name);
-    if (!line.empty() && seen.Insert(line)) list.Add(line, [&] { return DisplayNameEvidence(kHklm, entryPath); });
+    if (!line.empty()) AddOncePerPass(list, seen, line, [&] { return DisplayNameEvidence(kHklm, entryPath); });
   });
 }
 

@@ -25,12 +25,20 @@ class LineSink {
     }
   }
 
+  // One more source for a line added before with exactly this text (a
+  // detector pass that skips a repeat of its own line).
+  template <typename MakeEvidence>
+  void AddEvidence(const std::string& addedLine, MakeEvidence&& makeEvidence) {
+    if (keepsEvidence_) AttachEvidence(addedLine, std::forward<MakeEvidence>(makeEvidence)());
+  }
+
   bool KeepsEvidence() const { return keepsEvidence_; }
 
  protected:
   void SetKeepsEvidence(bool keep) { keepsEvidence_ = keep; }
   // Called only when KeepsEvidence(); a sink that keeps none never sees it.
   virtual void AddWithEvidence(std::string line, Evidence /*from*/) { Add(std::move(line)); }
+  virtual void AttachEvidence(const std::string& /*addedLine*/, Evidence /*from*/) {}
 
  private:
   bool keepsEvidence_ = false;

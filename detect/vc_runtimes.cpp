@@ -60,13 +60,12 @@ std::string SqueezeSpacesFully(std::string text) {
 
 void ScanUninstallForVc(const platform::Machine& m, LineSink& list, std::string_view uninstallPath) {
   SeenSet seen;
-  ForEachUninstallEntry(m, RegRoot::LocalMachine, uninstallPath,
-                        [&](const std::string& entryPath, const std::string& name) {
-                          const auto line = VcUninstallLine(name);
-                          if (!line.empty() && seen.Insert(line)) {
-                            list.Add(line, [&] { return DisplayNameEvidence(RegRoot::LocalMachine, entryPath); });
-                          }
-                        });
+  ForEachUninstallEntry(
+      m, RegRoot::LocalMachine, uninstallPath, [&](const std::string& entryPath, const std::string& name) {
+        const auto line = VcUninstallLine(name);
+        if (line.empty()) return;
+        AddOncePerPass(list, seen, line, [&] { return DisplayNameEvidence(RegRoot::LocalMachine, entryPath); });
+      });
 }
 
 // The path of the first of the DLLs found in the folder, or the empty text.

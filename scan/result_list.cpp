@@ -23,6 +23,12 @@ void ResultList::AddWithEvidence(std::string text, detect::Evidence from) {
   pending_.push_back(std::move(text));
 }
 
+void ResultList::AttachEvidence(const std::string& addedText, detect::Evidence from) {
+  // Only to a line the list holds: one dropped past kMaxLines has no record.
+  const auto found = evidence_.find(addedText);
+  if (found != evidence_.end()) found->second.push_back(std::move(from));
+}
+
 void ResultList::Settle() const {
   if (pending_.empty()) return;
   const auto less = [this](const std::string& a, const std::string& b) { return compare_(a, b) < 0; };

@@ -55,6 +55,7 @@ class ResultList final : public detect::LineSink {
   // filling a list of n lines costs O(n log n), not n sorted inserts.
   void Settle() const;
   void AddWithEvidence(std::string text, detect::Evidence from) override;
+  void AttachEvidence(const std::string& addedText, detect::Evidence from) override;
 
   Compare compare_;
   mutable std::vector<std::string> lines_;

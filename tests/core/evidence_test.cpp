@@ -184,10 +184,12 @@ TEST(ScanEvidence, ALineMadeBySeveralEntriesNamesEachInListOrder) {
   const std::string uninstall32(detect::kUninstallRoot32);
   platform::SnapshotMachine m;
   m.SetWow64(true);
-  // The same runtime in both views, once in other letters, and as a
-  // registered version value: one line after duplicate removal.
+  // The same runtime in both views, twice in the 32-bit one, once in other
+  // letters, and as a registered version value: one line after duplicate
+  // removal, with four sources.
   AddUninstall(m, kHklm, uninstall, "A", "Microsoft .NET Runtime - 6.0.25");
   AddUninstall(m, kHklm, uninstall32, "B", "Microsoft .NET RUNTIME - 6.0.25");
+  AddUninstall(m, kHklm, uninstall32, "C", "Microsoft .NET Runtime - 6.0.25");  // skipped as a repeat by its pass
   const std::string runtimes = "SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x64\\sharedfx\\Microsoft.NETCore.App";
   m.Registry().SetValue(kHklm, runtimes, "6.0.25", Dword(1));
   const auto lists = Scan(m, true);
@@ -198,6 +200,7 @@ TEST(ScanEvidence, ALineMadeBySeveralEntriesNamesEachInListOrder) {
                                              "from HKLM (native view) " + runtimes + " : 6.0.25",
                                              "from HKLM (native view) " + uninstall + "\\A : DisplayName",
                                              "from HKLM (32-bit view) " + uninstall32 + "\\B : DisplayName",
+                                             "from HKLM (32-bit view) " + uninstall32 + "\\C : DisplayName",
                                          }));
 }
 
