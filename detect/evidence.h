@@ -3,7 +3,6 @@
 // a plain scan never makes one.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
