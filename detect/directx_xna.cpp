@@ -56,15 +56,26 @@ std::string DirectXLine(const Direct3dDlls& dlls, std::string_view version) {
 }
 
 void DetectDirectX(const platform::Machine& m, LineSink& lstLegacy) {
+  std::string_view versionKey = kDirectXKey;
   std::string version = platform::RegReadString(m, RegRoot::LocalMachine, kDirectXKey, "Version");
-  if (version.empty()) version = platform::RegReadString(m, RegRoot::LocalMachine, kDirectXKey32, "Version");
+  if (version.empty()) {
+    version = platform::RegReadString(m, RegRoot::LocalMachine, kDirectXKey32, "Version");
+    if (!version.empty()) versionKey = kDirectXKey32;
+  }
   // The native folder: the 64-bit DLLs on 64-bit Windows.
   const std::string folder = platform::GetWindowsDir(m) + (m.IsWow64() ? "SysNative\\" : "System32\\");
   Direct3dDlls dlls;
   dlls.d3d12 = platform::FsoFileExists(m, folder + "d3d12.dll");
   dlls.d3d11 = platform::FsoFileExists(m, folder + "d3d11.dll");
   dlls.d3d10 = platform::FsoFileExists(m, folder + "d3d10.dll");
-  lstLegacy.Add(DirectXLine(dlls, version));
+  // What decided the line, in DirectXLine's order: the newest DLL, else the version.
+  lstLegacy.Add(DirectXLine(dlls, version), [&] {
+    if (dlls.d3d12) return Evidence::File(folder + "d3d12.dll");
+    if (dlls.d3d11) return Evidence::File(folder + "d3d11.dll");
+    if (dlls.d3d10) return Evidence::File(folder + "d3d10.dll");
+    if (!version.empty()) return Evidence::Value(RegRoot::LocalMachine, versionKey, "Version");
+    return Evidence::MissingValue(RegRoot::LocalMachine, kDirectXKey, "Version");
+  });
 }
 
 void DetectXna(const platform::Machine& m, LineSink& lstLegacy) {
@@ -73,9 +84,14 @@ void DetectXna(const platform::Machine& m, LineSink& lstLegacy) {
     for (const auto& sub : platform::RegEnumSubKeys(m, RegRoot::LocalMachine, key)) {
       anyVersion = true;
       // The default value names the version when it is set; the key name otherwise.
-      std::string text = platform::RegReadString(m, RegRoot::LocalMachine, std::string(key) + "\\" + sub, "");
-      if (text.empty()) text = sub;
-      lstLegacy.Add(std::string(kXnaLabel) + " " + text);
+      const std::string subKey = std::string(key) + "\\" + sub;
+      std::string text = platform::RegReadString(m, RegRoot::LocalMachine, subKey, "");
+      const bool fromValue = !text.empty();
+      if (!fromValue) text = sub;
+      lstLegacy.Add(std::string(kXnaLabel) + " " + text, [&] {
+        return fromValue ? Evidence::Value(RegRoot::LocalMachine, subKey, "")
+                         : Evidence::Key(RegRoot::LocalMachine, subKey);
+      });
     }
   }
   if (!anyVersion) ScanUninstallByName(m, lstLegacy, "XNA Framework", kXnaLabel);
@@ -84,8 +100,10 @@ void DetectXna(const platform::Machine& m, LineSink& lstLegacy) {
 void ScanUninstallByName(const platform::Machine& m, LineSink& lstLegacy, std::string_view fragment,
                          std::string_view label) {
   for (const auto path : {kUninstallRoot, kUninstallRoot32}) {
-    ForEachUninstallEntry(m, RegRoot::LocalMachine, path, [&](const std::string&, const std::string& name) {
-      if (ContainsNoCase(name, fragment)) lstLegacy.Add(std::string(label) + ": " + CleanLegacyName(name));
+    ForEachUninstallEntry(m, RegRoot::LocalMachine, path, [&](const std::string& entryPath, const std::string& name) {
+      if (!ContainsNoCase(name, fragment)) return;
+      lstLegacy.Add(std::string(label) + ": " + CleanLegacyName(name),
+                    [&] { return DisplayNameEvidence(RegRoot::LocalMachine, entryPath); });
     });
   }
 }

@@ -85,13 +85,15 @@ const std::array<std::pair<std::string_view, std::string_view>, 7> kNameCleanups
 }};
 
 void DetectNetFrameworkRelease(const platform::Machine& m, LineSink& list) {
-  const auto release =
-      platform::RegReadDword(m, kHklm, "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full\\", "Release");
-  if (release > 0) list.Add(NetReleaseName(release));
+  constexpr std::string_view kKey = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full\\";
+  const auto release = platform::RegReadDword(m, kHklm, kKey, "Release");
+  if (release > 0) list.Add(NetReleaseName(release), [&] { return Evidence::Value(kHklm, kKey, "Release"); });
 }
 
 void AddIfNdpInstalled(const platform::Machine& m, LineSink& list, std::string_view key, std::string_view version) {
-  if (platform::RegReadDword(m, kHklm, key, "Install") == 1) list.Add(".NET Framework " + std::string(version));
+  if (platform::RegReadDword(m, kHklm, key, "Install") == 1) {
+    list.Add(".NET Framework " + std::string(version), [&] { return Evidence::Value(kHklm, key, "Install"); });
+  }
 }
 
 void DetectClassicFrameworks(const platform::Machine& m, LineSink& list) {
@@ -100,7 +102,7 @@ void DetectClassicFrameworks(const platform::Machine& m, LineSink& list) {
     if (fw.servicePacks.size() == 0) continue;
     const auto sp = platform::RegReadDword(m, kHklm, fw.key, "SP");
     for (const auto& row : fw.servicePacks) {
-      if (row.sp == sp) list.Add(row.line);
+      if (row.sp == sp) list.Add(row.line, [&] { return Evidence::Value(kHklm, fw.key, "SP"); });
     }
   }
 }
@@ -115,8 +117,11 @@ std::string Wow6432Path(std::string_view softwarePath) {
 void DetectSharedRuntimes(const platform::Machine& m, LineSink& list) {
   for (const auto& rk : kSharedRuntimeKeys) {
     for (const auto& sub : platform::RegEnumSubKeys(m, kHklm, rk.key)) {
-      const auto version = platform::RegReadString(m, kHklm, std::string(rk.key) + sub, "Version");
-      if (!version.empty()) list.Add(std::string(rk.family) + " " + version);
+      const std::string subKey = std::string(rk.key) + sub;
+      const auto version = platform::RegReadString(m, kHklm, subKey, "Version");
+      if (!version.empty()) {
+        list.Add(std::string(rk.family) + " " + version, [&] { return Evidence::Value(kHklm, subKey, "Version"); });
+      }
     }
     // The installers register each version as a value named after it with
     // the DWORD 1, e.g. "8.0.1" = 1.
@@ -124,7 +129,9 @@ void DetectSharedRuntimes(const platform::Machine& m, LineSink& list) {
     if (m.IsWow64()) keys.push_back(Wow6432Path(rk.key));
     for (const auto& key : keys) {
       for (const auto& name : platform::RegEnumValueNames(m, kHklm, key)) {
-        if (platform::RegReadDword(m, kHklm, key, name) == 1) list.Add(std::string(rk.family) + " " + name);
+        if (platform::RegReadDword(m, kHklm, key, name) == 1) {
+          list.Add(std::string(rk.family) + " " + name, [&] { return Evidence::Value(kHklm, key, name); });
+        }
       }
     }
   }
@@ -132,9 +139,9 @@ void DetectSharedRuntimes(const platform::Machine& m, LineSink& list) {
 
 void ScanUninstallForDotNet(const platform::Machine& m, LineSink& list, std::string_view uninstallPath) {
   SeenSet seen;
-  ForEachUninstallEntry(m, kHklm, uninstallPath, [&](const std::string&, const std::string& name) {
+  ForEachUninstallEntry(m, kHklm, uninstallPath, [&](const std::string& entryPath, const std::string& name) {
     const auto line = DotNetUninstallLine(name);
-    if (!line.empty() && seen.Insert(line)) list.Add(line);
+    if (!line.empty()) AddOncePerPass(list, seen, line, [&] { return DisplayNameEvidence(kHklm, entryPath); });
   });
 }
 

@@ -144,7 +144,7 @@ void ScanUninstallCatalog(const platform::Machine& m, LineSink& list, RegRoot ro
   SeenSet seen;
   ForEachUninstallEntry(m, root, uninstallPath, [&](const std::string& entryPath, const std::string& name) {
     const auto line = LegacyEntryLine(name, platform::RegReadString(m, root, entryPath, "Comments"));
-    if (!line.empty() && seen.Insert(line)) list.Add(line);
+    if (!line.empty()) AddOncePerPass(list, seen, line, [&] { return DisplayNameEvidence(root, entryPath); });
   });
 }
 

@@ -37,19 +37,20 @@ void ScanOdbcDriverList(const platform::Machine& m, LineSink& list, std::string_
     // The data is the installation state: "Installed".
     if (ToLower(platform::RegReadString(m, RegRoot::LocalMachine, keyPath, name)) != "installed") continue;
     const std::string line = CleanOdbcDriverName(name) + mark;
-    if (seen.Insert(line)) list.Add(line);
+    AddOncePerPass(list, seen, line, [&] { return Evidence::Value(RegRoot::LocalMachine, keyPath, name); });
   }
 }
 
 void ScanUninstallForOdbc(const platform::Machine& m, LineSink& list, std::string_view uninstallPath) {
   SeenSet seen;
   const std::string mark = OdbcArchMark(m.IsWow64(), uninstallPath);
-  ForEachUninstallEntry(m, RegRoot::LocalMachine, uninstallPath, [&](const std::string&, const std::string& name) {
-    const std::string cleaned = OdbcUninstallName(name);
-    if (cleaned.empty()) return;
-    const std::string line = cleaned + mark;
-    if (seen.Insert(line)) list.Add(line);
-  });
+  ForEachUninstallEntry(
+      m, RegRoot::LocalMachine, uninstallPath, [&](const std::string& entryPath, const std::string& name) {
+        const std::string cleaned = OdbcUninstallName(name);
+        if (cleaned.empty()) return;
+        const std::string line = cleaned + mark;
+        AddOncePerPass(list, seen, line, [&] { return DisplayNameEvidence(RegRoot::LocalMachine, entryPath); });
+      });
 }
 
 }  // namespace

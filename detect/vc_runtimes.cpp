@@ -60,15 +60,24 @@ std::string SqueezeSpacesFully(std::string text) {
 
 void ScanUninstallForVc(const platform::Machine& m, LineSink& list, std::string_view uninstallPath) {
   SeenSet seen;
-  ForEachUninstallEntry(m, RegRoot::LocalMachine, uninstallPath, [&](const std::string&, const std::string& name) {
-    const auto line = VcUninstallLine(name);
-    if (!line.empty() && seen.Insert(line)) list.Add(line);
-  });
+  ForEachUninstallEntry(
+      m, RegRoot::LocalMachine, uninstallPath, [&](const std::string& entryPath, const std::string& name) {
+        const auto line = VcUninstallLine(name);
+        if (line.empty()) return;
+        AddOncePerPass(list, seen, line, [&] { return DisplayNameEvidence(RegRoot::LocalMachine, entryPath); });
+      });
 }
 
-bool AnyFileIn(const platform::Machine& m, const std::string& folder, std::initializer_list<const char*> dlls) {
-  bool found = false;
-  for (const char* dll : dlls) found = platform::FsoFileExists(m, folder + dll) || found;  // every DLL is probed
+// The path of the first of the DLLs found in the folder, or the empty text.
+// Every DLL is probed, found or not, so a scan's reads do not depend on
+// which DLL a machine has.
+std::string FirstFileIn(const platform::Machine& m, const std::string& folder,
+                        std::initializer_list<const char*> dlls) {
+  std::string found;
+  for (const char* dll : dlls) {
+    std::string path = folder + dll;
+    if (platform::FsoFileExists(m, path) && found.empty()) found = std::move(path);
+  }
   return found;
 }
 
@@ -80,8 +89,12 @@ void ProbeLegacyCrtDlls(const platform::Machine& m, LineSink& list) {
   const std::string folder64 = windows + "SysNative\\";
   const std::string folder32 = windows + (wow64 ? "SysWOW64\\" : "System32\\");
   for (const auto& row : kLegacyCrtTable) {
-    if (wow64 && AnyFileIn(m, folder64, row.dlls64)) list.Add(row.line64);
-    if (AnyFileIn(m, folder32, row.dlls32)) list.Add(row.line32);
+    if (wow64) {
+      const std::string found64 = FirstFileIn(m, folder64, row.dlls64);
+      if (!found64.empty()) list.Add(row.line64, [&] { return Evidence::File(found64); });
+    }
+    const std::string found32 = FirstFileIn(m, folder32, row.dlls32);
+    if (!found32.empty()) list.Add(row.line32, [&] { return Evidence::File(found32); });
   }
 }
 

@@ -119,6 +119,11 @@ std::string WriteCsvReport(const ReportModel& m) {
   return w.Take();
 }
 
+JsonListNames JsonNamesOf(Category category) {
+  const ReportSection& s = SectionOf(category);
+  return {s.countName, s.listName, s.fallback};
+}
+
 std::string WriteJsonReport(const ReportModel& m) {
   Lines w;
   const auto member = [](std::string_view name, std::string_view value, bool last) {

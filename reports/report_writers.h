@@ -20,6 +20,15 @@ std::string WriteHtmlReport(const ReportModel& model);
 
 std::string WriteReportBody(ReportFormat format, const ReportModel& model);
 
+// What the JSON report calls a category: its count in "summary", its array,
+// and the one item the array holds when the list is empty.
+struct JsonListNames {
+  const char* countName;  // "net_framework"
+  const char* listName;   // "net_frameworks"
+  const char* emptyItem;  // "No .NET Framework detected"
+};
+JsonListNames JsonNamesOf(Category category);
+
 // The system's ANSI conversion (desktop::Desktop::ToAnsiCodePage, or the
 // portable one for a snapshot's code page).
 using AnsiEncoder = std::function<desktop::AnsiText(const std::string& utf8)>;

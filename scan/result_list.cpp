@@ -9,11 +9,24 @@ ResultList::ResultList(Compare compare) : compare_(std::move(compare)) {}
 void ResultList::Clear() {
   lines_.clear();
   pending_.clear();
+  evidence_.clear();
 }
 
 void ResultList::Add(std::string text) {
   if (lines_.size() + pending_.size() >= static_cast<std::size_t>(kMaxLines)) return;  // no merge here: O(1)
   pending_.push_back(std::move(text));
+}
+
+void ResultList::AddWithEvidence(std::string text, detect::Evidence from) {
+  if (lines_.size() + pending_.size() >= static_cast<std::size_t>(kMaxLines)) return;  // dropped lines have none
+  evidence_[text].push_back(std::move(from));
+  pending_.push_back(std::move(text));
+}
+
+void ResultList::AttachEvidence(const std::string& addedText, detect::Evidence from) {
+  // Only to a line the list holds: one dropped past kMaxLines has no record.
+  const auto found = evidence_.find(addedText);
+  if (found != evidence_.end()) found->second.push_back(std::move(from));
 }
 
 void ResultList::Settle() const {
@@ -60,6 +73,22 @@ void ResultList::RemoveWhere(const std::vector<bool>& flags) {
 const std::vector<std::string>& ResultList::Lines() const {
   Settle();
   return lines_;
+}
+
+const std::vector<detect::Evidence>& ResultList::EvidenceOf(const std::string& text) const {
+  static const std::vector<detect::Evidence> kNone;
+  const auto found = evidence_.find(text);
+  return found == evidence_.end() ? kNone : found->second;
+}
+
+void ResultList::MergeEvidence(const std::string& from, const std::string& into) {
+  if (from == into) return;  // one text shares one record list already
+  const auto source = evidence_.find(from);
+  if (source == evidence_.end()) return;
+  auto moved = std::move(source->second);
+  evidence_.erase(source);
+  auto& target = evidence_[into];
+  target.insert(target.begin(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
 }
 
 }  // namespace runvane

@@ -1,5 +1,6 @@
 #include "scan/scan.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "common/text.h"
@@ -30,7 +31,28 @@ void RunScan(const platform::Machine& machine, ScanLists& lists, ScanObserver* o
   if (observer) observer->ScanFinished(SummaryLine(lists));
 }
 
+namespace {
+
+// As below, and the evidence of each removed line goes to the one kept.
+void RemoveDuplicatesKeepingEvidence(ResultList& list) {
+  const auto& lines = list.Lines();
+  std::vector<bool> drop(lines.size(), false);
+  std::unordered_map<std::string, std::size_t> kept;  // trimmed, lower-cased text -> index
+  // Bottom up: a removed line stands above the kept one, so putting its
+  // evidence in front keeps the records in list order.
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const auto [at, inserted] = kept.try_emplace(ToLower(TrimSpaces(lines[i])), i);
+    if (inserted) continue;
+    drop[i] = true;
+    list.MergeEvidence(lines[i], lines[at->second]);
+  }
+  list.RemoveWhere(drop);
+}
+
+}  // namespace
+
 void RemoveDuplicates(ResultList& list) {
+  if (list.KeepsEvidence()) return RemoveDuplicatesKeepingEvidence(list);
   const auto& lines = list.Lines();
   std::vector<bool> drop(lines.size(), false);
   std::unordered_set<std::string> seen;

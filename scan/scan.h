@@ -42,7 +42,8 @@ class ScanObserver {
 void RunScan(const platform::Machine& machine, ScanLists& lists, ScanObserver* observer = nullptr);
 
 // Keeps one line of each group whose trimmed, lower-cased texts are equal:
-// the one standing lowest in the list.
+// the one standing lowest in the list. When the list keeps evidence, the
+// kept line lists where each line of its group came from.
 void RemoveDuplicates(ResultList& list);
 
 // "Ready - Found 7 .NET Frameworks, 12 VC++ Redistributables, 3 ODBC Drivers

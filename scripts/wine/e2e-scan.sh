@@ -2,7 +2,11 @@
 # End to end: for every samples/* with an expected.txt, loads the sample into
 # the matching test prefix, scans it with the shipped runvane-scan.exe (no
 # --machine: the live machine) and compares its output byte for byte with
-# the host's `runvane-scan --machine samples/NAME`.
+# the host's `runvane-scan --machine samples/NAME`; then the same with
+# --explain, so that every line's registry view and probed file are the
+# ones the live machine read. There the Windows folder of probed files is
+# taken out (Wine's is C:\windows whatever the sample names: C:\WINNT) and
+# case is ignored.
 #
 #   scripts/wine/e2e-scan.sh [samples/NAME...]     default: every sample
 #
@@ -37,9 +41,10 @@ for sample in "${samples[@]}"; do
   start=$SECONDS
   ok=1
   "$host_scan" --machine "$sample" >"$work/$name.host" || ok=0
+  "$host_scan" --machine "$sample" --explain >"$work/$name.explain.host" || ok=0
   # An emulated Wine service now and then hangs a load or a scan's start-up:
   # a step that timed out gets one more try, one that failed none. Every
-  # try's output stays in out/logs/e2e-scan.NAME.{load,scan}.tryN.log.
+  # try's output stays in out/logs/e2e-scan.NAME.{load,scan,explain}.tryN.log.
   load_status=0
   wine_try "e2e-scan.$name.load" 2 "$here/load-sample.sh" "$kind" "$sample" || load_status=$?
   if [ "$load_status" -ne 0 ]; then
@@ -56,7 +61,19 @@ for sample in "${samples[@]}"; do
     cp "${WINE_TRY_LOG%.log}.err" "$work/$name.err"
     [ "$scan_status" -eq 0 ] || ok=0
   fi
+  : >"$work/$name.explain.wine"
+  if [ "$ok" = 1 ]; then
+    explain_status=0
+    RUNVANE_WINE_TIMEOUT=180 wine_try "e2e-scan.$name.explain" 2 "$here/run-exe.sh" "$kind" "$scan_exe" --explain ||
+      explain_status=$?
+    cp "$WINE_TRY_LOG" "$work/$name.explain.wine"
+    [ "$explain_status" -eq 0 ] || ok=0
+  fi
   cmp -s "$work/$name.host" "$work/$name.wine" || ok=0
+  for side in host wine; do
+    sed -E 's/^(    from file )[^\\]*\\[^\\]*\\/\1WINDIR\\/' "$work/$name.explain.$side" >"$work/$name.explain.$side.cmp"
+  done
+  diff -q -i "$work/$name.explain.host.cmp" "$work/$name.explain.wine.cmp" >/dev/null || ok=0
   if [ $ok = 1 ]; then
     passed=$((passed + 1))
     echo "PASS $name ($kind, $((SECONDS - start)) s)"
@@ -65,6 +82,8 @@ for sample in "${samples[@]}"; do
     echo "FAIL $name ($kind, $((SECONDS - start)) s)"
     diff -u --label "host --machine $sample" --label "runvane-scan.exe in $kind prefix" \
       "$work/$name.host" "$work/$name.wine" | head -40 || true
+    diff -u -i --label "host --machine $sample --explain" --label "runvane-scan.exe --explain in $kind prefix" \
+      "$work/$name.explain.host.cmp" "$work/$name.explain.wine.cmp" | head -40 || true
     head -5 "$work/$name.err"
   fi
 done

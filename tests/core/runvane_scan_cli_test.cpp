@@ -1,10 +1,13 @@
 // The runvane-scan command: its output for every bundled sample machine
-// against the sample's expected.txt, and its handling of bad input.
+// against the sample's expected.txt, its handling of bad input, --explain,
+// --require and --diff as a script uses them, and the README's examples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "desktop/code_page.h"
@@ -23,13 +26,14 @@ struct Run {
   std::string err;
 };
 
-Run Scan(const std::string& args) {
+// Runs a shell command line; stdout and stderr apart, the exit status.
+Run Shell(const std::string& command) {
   // One file per test: ctest runs the tests of this file in parallel.
   const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const fs::path errFile = fs::temp_directory_path() / ("runvane-scan-" + test + ".err");
-  const std::string command = std::string(RUNVANE_SCAN_EXE) + " " + args + " 2>" + errFile.string();
+  const std::string line = "(" + command + ") 2>" + errFile.string();
   Run run{-1, {}, {}};
-  if (FILE* pipe = popen(command.c_str(), "r")) {
+  if (FILE* pipe = popen(line.c_str(), "r")) {
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
     const int raw = pclose(pipe);
@@ -40,6 +44,18 @@ Run Scan(const std::string& args) {
   err << in.rdbuf();
   run.err = err.str();
   return run;
+}
+
+Run Scan(const std::string& args) { return Shell(std::string(RUNVANE_SCAN_EXE) + " " + args); }
+
+std::string Sample(const std::string& name) { return "'" + std::string(RUNVANE_SAMPLES_DIR) + "/" + name + "'"; }
+
+// A folder of its own per test under the temporary folder, made empty.
+fs::path TempDir(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("runvane-scan-" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
 }
 
 std::string ReadFile(const fs::path& file) {
@@ -96,6 +112,20 @@ TEST(RunvaneScan, BadInputGivesOneLineOnStderrAndStatusTwo) {
       {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --format", "--format"},
       {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --format txt --output /nonexistent/dir/r.txt",
        "/nonexistent/dir/r.txt"},
+      {"--machine " + Sample("win10-x64") + " --explain --format txt", "--format and --explain do not go together"},
+      {"--machine " + Sample("win10-x64") + " --info --explain", "--info and --explain do not go together"},
+      {"--machine " + Sample("win10-x64") + " --require 'DirectX' --explain",
+       "--explain and --require do not go together"},
+      {"--machine " + Sample("win10-x64") + " --require '.NET Framework>4.8'", "the only comparison is >="},
+      {"--machine " + Sample("win10-x64") + " --require '.NET Framework>=4.x'", "'.NET Framework>=4.x'"},
+      {"--machine " + Sample("win10-x64") + " --require", "--require"},
+      {"--diff " + Sample("win7-x86"), "--diff"},
+      {"--diff " + Sample("win7-x86") + " " + Sample("win10-x64") + " --format txt", "--format json"},
+      {"--diff " + Sample("win7-x86") + " " + Sample("win10-x64") + " --machine " + Sample("win7-x86"),
+       "--diff and --machine do not go together"},
+      {"--diff " + Sample("win7-x86") + " /nonexistent/scan.json", "/nonexistent/scan.json: no such file or folder"},
+      {"--diff " + Sample("win7-x86") + " '" + (dir / "machine.ini").string() + "'", "not a JSON document"},
+      {"--diff '" + dir.string() + "' " + Sample("win7-x86"), "broken.reg:4"},
   };
   for (const auto& c : cases) {
     const auto run = Scan(c.args);
@@ -110,7 +140,8 @@ TEST(RunvaneScan, BadInputGivesOneLineOnStderrAndStatusTwo) {
 TEST(RunvaneScan, HelpListsEveryOption) {
   const auto run = Scan("--help");
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--machine DIR", "--format F", "txt|csv|json|xml|htm", "--output FILE", "--help"}) {
+  for (const char* option : {"--machine DIR", "--format F", "txt|csv|json|xml|htm", "--output FILE", "--explain",
+                             "--require EXPR", "NAME>=VERSION", "--diff OLD NEW", "--help"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option << " missing from:\n" << run.out;
   }
 }
@@ -153,6 +184,118 @@ TEST(RunvaneScan, FormatPrintsTheReportTheExportWrites) {
     EXPECT_EQ(written.size(), want.size()) << info.option;
   }
   fs::remove(file);
+}
+
+TEST(RunvaneScan, ExplainPrintsTheGoldenFiles) {
+  for (const char* sample : {"win7-x86", "win10-x64"}) {
+    const auto run = Scan("--machine " + Sample(sample) + " --explain");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, ReadFile(fs::path(RUNVANE_GOLDEN_DIR) / (std::string("explain-") + sample + ".txt"))) << sample;
+  }
+}
+
+TEST(RunvaneScan, RequireAnswersByItsExitStatus) {
+  struct Case {
+    std::string requirements;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--require '.NET Framework>=4.8'", 0, "met: .NET Framework>=4.8 (.NET Framework 4.8)\n", ""},
+      {"--require '.NET Framework>=4.7.2' --require 'Visual C++ 2015-2019 (x86)'", 0,
+       "met: .NET Framework>=4.7.2 (.NET Framework 4.8)\nmet: Visual C++ 2015-2019 (x86) (Visual C++ 2015-2019 "
+       "(x86))\n",
+       ""},
+      {"--require '.NET Framework>=4.8.1' --require 'DirectX' --require '.NET Runtime>=8.0'", 1,
+       "met: DirectX (DirectX 11)\n",
+       "runvane-scan: not met: .NET Framework>=4.8.1 (found 2.0, 3.0, 3.5, 4.0, 4.8)\n"
+       "runvane-scan: not met: .NET Runtime>=8.0 (not found)\n"},
+      // A malformed one stops before any scan, even after valid ones.
+      {"--require 'DirectX' --require 'DirectX>12'", 2, "",
+       "runvane-scan: malformed requirement 'DirectX>12': the only comparison is >=\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = Scan("--machine " + Sample("win7-x86") + " " + c.requirements);
+    EXPECT_EQ(run.status, c.status) << c.requirements;
+    EXPECT_EQ(run.out, c.out) << c.requirements;
+    EXPECT_EQ(run.err, c.err) << c.requirements;
+  }
+}
+
+TEST(RunvaneScan, DiffComparesReportsAndSampleFolders) {
+  const fs::path dir = TempDir("diff");
+  const std::string report = "'" + (dir / "win7.json").string() + "'";
+  ASSERT_EQ(Scan("--machine " + Sample("win7-x86") + " --format json --output " + report).status, 0);
+
+  // A report and a scan of the machine it was made from are equal.
+  for (const auto& args : {report + " " + Sample("win7-x86"), Sample("win7-x86") + " " + report}) {
+    const auto run = Scan("--diff " + args);
+    EXPECT_EQ(run.status, 0) << args << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+  }
+  const auto equalJson = Scan("--diff " + report + " " + report + " --format json");
+  EXPECT_EQ(equalJson.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(equalJson.out), nlohmann::json::parse(R"({"equal": true, "lists": []})"));
+
+  const auto text = Scan("--diff " + report + " " + Sample("win10-x64"));
+  EXPECT_EQ(text.status, 1) << text.err;
+  EXPECT_EQ(text.err, "");
+  EXPECT_EQ(text.out.rfind("Microsoft .NET Frameworks\n+ .NET Framework  Tools\n+ .NET Framework 1.1 SP1\n", 0), 0u)
+      << text.out;
+  EXPECT_NE(text.out.find("\nLegacy Software and Components\n"), std::string::npos);
+  EXPECT_NE(text.out.find("\n- DirectX 11\n"), std::string::npos);
+  EXPECT_NE(text.out.find("\n+ DirectX 12\n"), std::string::npos);
+
+  // The JSON form holds the same changes as the text form.
+  const auto json = Scan("--diff " + report + " " + Sample("win10-x64") + " --format json");
+  EXPECT_EQ(json.status, 1) << json.err;
+  const auto doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc["equal"], false);
+  std::string rebuilt;
+  for (const auto& list : doc["lists"]) {
+    std::vector<std::string> lines;
+    rebuilt += (rebuilt.empty() ? "" : "\n") + list["title"].get<std::string>() + "\n";
+    for (const auto& line : list["removed"]) lines.push_back("- " + line.get<std::string>());
+    for (const auto& line : list["added"]) lines.push_back("+ " + line.get<std::string>());
+    std::vector<std::string> printed;
+    std::istringstream section(text.out.substr(text.out.find(list["title"].get<std::string>())));
+    std::string line;
+    std::getline(section, line);
+    while (std::getline(section, line) && !line.empty()) printed.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    std::sort(printed.begin(), printed.end());
+    EXPECT_EQ(lines, printed) << list["title"];
+  }
+  EXPECT_EQ(doc["lists"].size(), 4u);
+  fs::remove_all(dir);
+}
+
+// Every runvane-scan line of the README's sh blocks that ends with a
+// "# status N" comment runs from the repository's folder as written, in
+// order, and ends with that status.
+TEST(RunvaneScan, ReadmeExamplesWorkAsWritten) {
+  std::istringstream readme(ReadFile(fs::path(RUNVANE_SOURCE_DIR) / "README.md"));
+  const std::string prefix = "build/host/runvane-scan ";
+  const std::string marker = "# status ";
+  int examples = 0;
+  bool inShell = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("```", 0) == 0) {
+      inShell = !inShell && line == "```sh";
+      continue;
+    }
+    const auto at = line.rfind(marker);
+    if (!inShell || line.rfind(prefix, 0) != 0 || at == std::string::npos) continue;
+    ++examples;
+    const int want = std::stoi(line.substr(at + marker.size()));
+    const std::string command = line.substr(prefix.size(), at - prefix.size());
+    const auto run = Shell("cd '" + std::string(RUNVANE_SOURCE_DIR) + "' && " + RUNVANE_SCAN_EXE + " " + command);
+    EXPECT_EQ(run.status, want) << line << "\n" << run.out << run.err;
+  }
+  EXPECT_GT(examples, 0) << "no runvane-scan example with a status comment in README.md";
 }
 
 }  // namespace

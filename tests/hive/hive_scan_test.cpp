@@ -256,6 +256,37 @@ TEST(HiveScan, TheUserIsChosenByName) {
   }
 }
 
+// A Windows root is one more kind of scan for --diff and --require: the
+// hive scan of a sample equals the sample, differs from another, and a
+// damaged hive stops the comparison with its name.
+TEST(HiveScan, DiffAndRequireReadAWindowsRoot) {
+  const fs::path dir = TestDir();
+  const fs::path sample = fs::path(RUNVANE_SAMPLES_DIR) / "win7-x86";
+  const fs::path root = dir / "win7";
+  std::string error;
+  ASSERT_TRUE(WriteSampleWindowsRoot(sample.string(), root, error)) << error;
+
+  const ScanRun same = Scan(dir, "--diff " + Quote(root) + " " + Quote(sample));
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out, "");
+
+  const ScanRun other = Scan(dir, "--diff " + Quote(root) + " " + Quote(fs::path(RUNVANE_SAMPLES_DIR) / "winxp-x86"));
+  EXPECT_EQ(other.status, 1) << other.err;
+  EXPECT_NE(other.out.find("\n- "), std::string::npos) << other.out;
+
+  const ScanRun met = Scan(dir, "--windows-root " + Quote(root) + " --require \".NET Framework>=2.0\"");
+  EXPECT_EQ(met.status, 0) << met.err;
+  const ScanRun unmet = Scan(dir, "--windows-root " + Quote(root) + " --require \".NET Runtime>=99\"");
+  EXPECT_EQ(unmet.status, 1);
+
+  const fs::path software = root / "Windows" / "System32" / "config" / "SOFTWARE";
+  fs::resize_file(software, 100);
+  const ScanRun damaged = Scan(dir, "--diff " + Quote(root) + " " + Quote(sample));
+  EXPECT_EQ(damaged.status, 2);
+  EXPECT_EQ(damaged.out, "");
+  EXPECT_NE(damaged.err.find(software.string()), std::string::npos) << damaged.err;
+}
+
 struct OptionCase {
   const char* name;
   std::string args;   // ROOT: an installation with the profiles Ben and Dana

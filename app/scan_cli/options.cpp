@@ -1,0 +1,174 @@
+#include <cstdio>
+#include <string_view>
+
+#include "app/scan_cli/cli.h"
+#include "scan/requirements.h"
+
+namespace runvane::scan_cli {
+
+const char* const kUsage =
+    "usage: runvane-scan [SOURCE] [--info | --explain | --format F [--output FILE]]\n"
+    "       runvane-scan [SOURCE] --require EXPR [--require EXPR ...]\n"
+    "       runvane-scan --diff OLD NEW [--format json [--output FILE]]\n"
+    "SOURCE: the machine it runs on (Windows only) unless one of these is given:\n"
+    "  --machine DIR   scan the sample machine in DIR (.reg files and machine.ini)\n"
+    "  --windows-root DIR\n"
+    "                  scan the Windows installation (not running) whose drive is\n"
+    "                  the folder DIR: a mounted disk, a copy, a backup (Linux only)\n"
+    "  --user NAME     with --windows-root: the user whose NTUSER.DAT is the\n"
+    "                  current user (needed when the installation has several)\n"
+    "  --hive software=FILE, --hive system=FILE, --hive user=FILE\n"
+    "                  read that registry hive file (Linux only); software is\n"
+    "                  needed unless --windows-root gives it\n"
+    "  --info          print the hardware and OS texts instead of the lists\n"
+    "  --explain       print under each line where it came from, one line per\n"
+    "                  registry value, key or file that produced it:\n"
+    "                    \"    from HKLM (32-bit view) SOFTWARE\\...\\Key : Value\"\n"
+    "                    \"    from file C:\\Windows\\System32\\x.dll\"\n"
+    "                  \"(default)\" is a key's unnamed value; no \" : Value\": the\n"
+    "                  key's name is the line's text; the 32-bit view is a path\n"
+    "                  through WOW6432Node\n"
+    "  --format F      print the report in format F (txt|csv|json|xml|htm)\n"
+    "                  instead of the lists, as File > Export As writes it for\n"
+    "                  this machine now\n"
+    "  --output FILE   write the report into FILE instead of standard output\n"
+    "  --require EXPR  check that a line is there; exit status 0 when every\n"
+    "                  requirement is met, 1 when one is not (each named on\n"
+    "                  standard error with what was found), 2 when malformed.\n"
+    "                  EXPR is NAME or NAME>=VERSION. A line's version is its\n"
+    "                  first word of digits and dots followed by nothing but\n"
+    "                  (x86), (x64), SP1, Client or Full; its name is the text\n"
+    "                  before it, or the whole line. NAME (case ignored) is met\n"
+    "                  by a line of that name or equal to it, NAME>=VERSION by\n"
+    "                  one of that name and at least that version, compared\n"
+    "                  number by number (4.8 = 4.8.0 < 4.10):\n"
+    "                    \".NET Framework>=4.7.2\"  \".NET Runtime>=8.0\"\n"
+    "                    \"Visual C++ 2015-2022 (x64)\"\n"
+    "  --diff OLD NEW  print per list the lines removed (-) and added (+) from\n"
+    "                  scan OLD to scan NEW; exit status 0 when equal, 1 when\n"
+    "                  not, 2 when one cannot be read. Each is a JSON report\n"
+    "                  (--format json), a sample machine folder or the root\n"
+    "                  folder of a Windows installation (Linux only). With\n"
+    "                  --format json: one object {\"equal\": B, \"lists\":\n"
+    "                  [{\"title\": T, \"added\": [...], \"removed\": [...]}]}\n"
+    "                  holding the lists that changed\n"
+    "  --help, -h      show this help\n";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "runvane-scan: %s\n", message.c_str());
+  return 2;
+}
+
+namespace {
+
+// Takes the source option at argv[i] with its argument: the number of
+// arguments used, 0 when argv[i] is none. A malformed one sets `error`.
+int TakeSourceOption(int argc, const char* const* argv, int i, Options& o, std::string& error) {
+  const std::string_view arg = argv[i];
+  std::string* target = arg == "--machine"        ? &o.machineDir
+                        : arg == "--windows-root" ? &o.offline.windowsRoot
+                        : arg == "--user"         ? &o.offline.user
+                                                  : nullptr;
+  if (!target && arg != "--hive") return 0;
+  if (i + 1 >= argc) {
+    error = std::string(arg) + " needs an argument";
+    return 1;
+  }
+  const std::string_view value = argv[i + 1];
+  if (target) {
+    *target = value;
+    return 2;
+  }
+  // --hive software=FILE
+  const auto equals = value.find('=');
+  const std::string_view kind = value.substr(0, equals);
+  std::string* hive = kind == "software" ? &o.offline.softwareHive
+                      : kind == "system" ? &o.offline.systemHive
+                      : kind == "user"   ? &o.offline.userHive
+                                         : nullptr;
+  if (!hive || equals == std::string_view::npos || equals + 1 == value.size()) {
+    error = "--hive takes software=FILE, system=FILE or user=FILE, not '" + std::string(value) + "'";
+    return 2;
+  }
+  *hive = value.substr(equals + 1);
+  return 2;
+}
+
+// The first two modes given together, in this order, as one error line:
+// "--info and --format do not go together". --format goes with --diff.
+std::optional<std::string> ConflictingModes(const Options& o) {
+  const std::pair<bool, const char*> modes[] = {
+      {o.info, "--info"},
+      {o.format.has_value() && !o.diff, "--format"},
+      {o.explain, "--explain"},
+      {!o.requirements.empty(), "--require"},
+      {o.diff.has_value(), "--diff"},
+  };
+  const char* first = nullptr;
+  for (const auto& [given, name] : modes) {
+    if (!given) continue;
+    if (first) return std::string(first) + " and " + name + " do not go together";
+    first = name;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+  const auto fail = [](const std::string& message) { return ParsedOptions{std::nullopt, Fail(message)}; };
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    std::string sourceError;
+    if (const int used = TakeSourceOption(argc, argv, i, o, sourceError)) {
+      if (!sourceError.empty()) return fail(sourceError);
+      i += used - 1;
+    } else if (arg == "--format" && i + 1 < argc) {
+      o.format = reports::FormatOfOption(argv[++i]);
+      if (!o.format) return fail("unknown format '" + std::string(argv[i]) + "' (txt, csv, json, xml or htm)");
+    } else if (arg == "--output" && i + 1 < argc) {
+      o.output = argv[++i];
+    } else if (arg == "--info") {
+      o.info = true;
+    } else if (arg == "--explain") {
+      o.explain = true;
+    } else if (arg == "--require" && i + 1 < argc) {
+      const auto parsed = ParseRequirement(argv[++i]);
+      if (!parsed.requirement) return fail(parsed.error);
+      o.requirements.emplace_back(argv[i]);
+    } else if (arg == "--diff" && i + 2 < argc && !o.diff) {
+      o.diff.emplace(argv[i + 1], argv[i + 2]);
+      i += 2;
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return {std::nullopt, 0};
+    } else {
+      return fail("unknown argument '" + std::string(arg) + "' (runvane-scan --help lists the options)");
+    }
+  }
+  if (!o.output.empty() && !o.format) return fail("--output needs --format");
+  if (const auto conflict = ConflictingModes(o)) return fail(*conflict);
+  if (o.diff && o.format && *o.format != reports::ReportFormat::Json) {
+    return fail("--diff prints text, or JSON with --format json");
+  }
+  if (!o.machineDir.empty() && o.WantsOffline()) {
+    return fail("--machine does not go with --windows-root, --user or --hive");
+  }
+  if (o.diff && !o.machineDir.empty()) return fail("--diff and --machine do not go together");
+  if (o.diff && o.WantsOffline()) return fail("--diff and --windows-root, --user or --hive do not go together");
+  return {std::move(o), 0};
+}
+
+int Run(int argc, const char* const* argv, const Host& host) {
+  const ParsedOptions parsed = ParseOptions(argc, argv);
+  if (!parsed.options) return parsed.exitStatus;
+  const Options& o = *parsed.options;
+  if (o.diff) return RunDiff(o, host);
+  if (!o.requirements.empty()) return RunRequire(o, host);
+  if (o.info) return RunInfo(o, host);
+  if (o.format) return RunReport(o, host);
+  return RunLists(o, host);
+}
+
+}  // namespace runvane::scan_cli

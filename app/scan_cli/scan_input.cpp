@@ -1,0 +1,82 @@
+#include "app/scan_cli/scan_input.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+#include "app/scan_cli/open_machine.h"
+#include "common/text.h"
+#include "platform/snapshot/snapshot_machine.h"
+#include "reports/json_report_reader.h"
+
+namespace runvane::scan_cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The entry of the folder with this name, case ignored: a disk mounted on
+// Linux keeps Windows' spelling ("System32", "config"), which varies.
+std::optional<fs::path> ChildNoCase(const fs::path& folder, std::string_view name) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (EqualsNoCase(it->path().filename().string(), name)) return it->path();
+  }
+  return std::nullopt;
+}
+
+ScanInput Failed(const std::string& path, const std::string& why) { return {false, path + ": " + why, {}}; }
+
+ScanInput ReadReport(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return Failed(path, "cannot be read");
+  const auto read = reports::ReadJsonReportLists(bytes);
+  if (!read.ok) return Failed(path, read.error);
+  return {true, {}, read.lists};
+}
+
+ScanInput ScanWindowsRoot(const std::string& path, const Host& host) {
+  platform::OfflineWindowsOptions options;
+  options.windowsRoot = path;
+  std::string error;
+  const auto opened = OpenOffline(options, host, error);
+  if (!opened) return {false, error, {}};
+  LineLists lines = LinesOf(ScanMachine(*opened->machine));
+  if (opened->fault) {
+    if (std::string fault = opened->fault(); !fault.empty()) return {false, std::move(fault), {}};
+  }
+  return {true, {}, std::move(lines)};
+}
+
+ScanInput ScanSample(const std::string& path) {
+  platform::SnapshotMachine machine;
+  const auto loaded = platform::LoadSnapshot(path, machine);
+  if (!loaded.ok) return {false, loaded.error, {}};
+  return {true, {}, LinesOf(ScanMachine(machine))};
+}
+
+}  // namespace
+
+bool IsWindowsRoot(const std::string& path) {
+  std::optional<fs::path> at = fs::path(path);
+  for (const char* name : {"Windows", "System32", "config", "SOFTWARE"}) {
+    at = ChildNoCase(*at, name);
+    if (!at) return false;
+  }
+  std::error_code ec;
+  return fs::is_regular_file(*at, ec);
+}
+
+ScanInput OpenScanInput(const std::string& path, const Host& host) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) return Failed(path, "no such file or folder");
+  if (fs::is_regular_file(status)) return ReadReport(path);
+  if (!fs::is_directory(status)) return Failed(path, "neither a JSON report nor a folder");
+  if (IsWindowsRoot(path)) return ScanWindowsRoot(path, host);
+  return ScanSample(path);
+}
+
+}  // namespace runvane::scan_cli

@@ -1,0 +1,23 @@
+// The lists of a JSON report read back, so that a saved report can stand
+// for the scan it was made from (runvane-scan --diff).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scan/scan_diff.h"
+
+namespace runvane::reports {
+
+struct ReadReportResult {
+  bool ok = false;
+  std::string error;  // one line: "not JSON: ...", "no \"odbc\" list"
+  LineLists lists;
+};
+
+// Reads the four lists of a JSON report as WriteJsonReport writes them. A
+// list whose "summary" count is 0 holds only its empty-list item, which is
+// no line of the scan.
+ReadReportResult ReadJsonReportLists(std::string_view json);
+
+}  // namespace runvane::reports

@@ -1,0 +1,67 @@
+// "Is this runtime installed?": requirements on the scan's lines, for
+// install scripts (runvane-scan --require).
+//
+//   EXPR    = NAME [ ">=" VERSION ]
+//   NAME    = any text without "<", ">" or "="; spaces around it are ignored
+//   VERSION = digits, optionally followed by "." digits, any number of times
+//
+// A line is read as NAME VERSION [QUALIFIER]: VERSION is the first word
+// made of digits and dots (a trailing "+" allowed) after which stand only
+// qualifiers: an architecture mark, a service pack or a framework profile
+// ("(x64)", "SP1", "Client"). A line without such a word is a name only:
+//   ".NET Framework 4.7.2"                -> ".NET Framework", 4.7.2
+//   ".NET Runtime 8.0.1 (x86)"            -> ".NET Runtime", 8.0.1
+//   ".NET Framework 4.5+"                 -> ".NET Framework", 4.5
+//   "Visual C++ 1998 6.0 (x86)"           -> "Visual C++ 1998", 6.0
+//   "DirectX 12"                          -> "DirectX", 12
+//   ".NET Framework 4.8.1 Targeting Pack" -> the whole line, no version
+//   "Visual C++ 2015-2022 (x64)"          -> the whole line, no version
+// Names compare case-insensitively with runs of spaces taken as one.
+// Without a version, a requirement is met by a line of that name, or by a
+// line equal to it; with one, by a line of that name whose version is at
+// least the given one, compared number by number with missing numbers as 0
+// (4.8 = 4.8.0 < 4.8.1 < 4.10).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/scan.h"
+
+namespace runvane {
+
+struct Requirement {
+  std::string text;                    // as written: ".NET Framework>=4.7.2"
+  std::string name;                    // ".NET Framework"
+  std::optional<std::string> minimum;  // "4.7.2"; empty: any version
+};
+
+struct ParsedRequirement {
+  std::optional<Requirement> requirement;
+  std::string error;  // why the text is malformed, when requirement is empty
+};
+ParsedRequirement ParseRequirement(std::string_view text);
+
+// A list line split as above.
+struct LineVersion {
+  std::string name;
+  std::optional<std::string> version;  // "8.0.1"
+};
+LineVersion SplitLineVersion(std::string_view line);
+
+// <0, 0 or >0; both are dotted digit strings of any length.
+int CompareVersions(std::string_view a, std::string_view b);
+
+struct RequirementResult {
+  bool met = false;
+  std::string matchedLine;  // the first line in list order that meets it
+  // When unmet, what the lines of that name hold: "found 3.5, 4.6.2",
+  // "found no version" (a name-only line for a versioned requirement) or
+  // "not found".
+  std::string found;
+};
+RequirementResult CheckRequirement(const Requirement& requirement, const ScanLists& lists);
+
+}  // namespace runvane
