@@ -1,7 +1,8 @@
 // runvane-scan [--info] [--machine DIR]: one scan, printed as the window
 // shows it: the summary line, then each list's title and its lines. With
 // --info: the hardware text, an empty line and the operating-system text,
-// as the HW Info and OS Info boxes show them (CR LF line breaks).
+// as the HW Info and OS Info boxes show them (CR LF line breaks). With
+// --network: the texts of the Network menu's boxes (--help tells the order).
 // runvane-scan --format txt|csv|json|xml|htm [--output FILE] [--machine DIR]:
 // the report of that scan, byte for byte as File > Export As writes it.
 #include <cstdio>
@@ -12,6 +13,10 @@
 #include <string_view>
 
 #include "desktop/code_page.h"
+#include "netinfo/adapter_info.h"
+#include "netinfo/public_address.h"
+#include "netinfo/share_list.h"
+#include "platform/os_version.h"
 #include "platform/snapshot/snapshot_machine.h"
 #include "reports/info_texts.h"
 #include "reports/report_writers.h"
@@ -24,15 +29,22 @@
 
 #include "desktop/win32_desktop_win.h"
 #include "platform/win/live_machine.h"
+#include "web/web_addresses.h"
 #endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: runvane-scan [--machine DIR] [--info | --format txt|csv|json|xml|htm [--output FILE]]\n"
+    "usage: runvane-scan [--machine DIR] [--info | --network [--public-address] |\n"
+    "                    --format txt|csv|json|xml|htm [--output FILE]]\n"
     "  --machine DIR   scan the sample machine in DIR (.reg files and machine.ini)\n"
     "                  instead of the machine it runs on (Windows only)\n"
     "  --info          print the hardware and OS texts instead of the lists\n"
+    "  --network       print the Network menu's texts instead of the lists, in\n"
+    "                  this order, an empty line between two: the public address\n"
+    "                  (only with --public-address, which asks the web service;\n"
+    "                  Windows only), the adapter text of Network Info, the share\n"
+    "                  list of Network Shares (CR LF line breaks, one at the end)\n"
     "  --format F      print the report in format F instead of the lists, as\n"
     "                  File > Export As writes it for this machine now\n"
     "  --output FILE   write the report into FILE instead of standard output\n"
@@ -82,6 +94,8 @@ int main(int argc, char** argv) {
   std::optional<runvane::reports::ReportFormat> format;
   std::string output;
   bool info = false;
+  bool network = false;
+  bool publicAddress = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--machine" && i + 1 < argc) {
@@ -93,6 +107,10 @@ int main(int argc, char** argv) {
       output = argv[++i];
     } else if (arg == "--info") {
       info = true;
+    } else if (arg == "--network") {
+      network = true;
+    } else if (arg == "--public-address") {
+      publicAddress = true;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -101,7 +119,13 @@ int main(int argc, char** argv) {
     }
   }
   if (!output.empty() && !format) return Fail("--output needs --format");
-  if (info && format) return Fail("--info and --format do not go together");
+  if (int(info) + int(network) + int(format.has_value()) > 1) {
+    return Fail("--info, --network and --format do not go together");
+  }
+  if (publicAddress && !network) return Fail("--public-address needs --network");
+#ifndef RUNVANE_LIVE_MACHINE
+  if (publicAddress) return Fail("--public-address: only the Windows build asks the web service");
+#endif
 
   std::unique_ptr<runvane::platform::Machine> machine;
   // The ANSI conversion of the machine: a snapshot names its code page.
@@ -127,6 +151,16 @@ int main(int argc, char** argv) {
   std::string out;
   if (info) {
     out = runvane::sysinfo::BuildHwInfo(m) + "\r\n\r\n" + runvane::sysinfo::BuildOsInfo(m) + "\r\n";
+  } else if (network) {
+#ifdef RUNVANE_LIVE_MACHINE
+    if (publicAddress) {
+      runvane::desktop::Win32Desktop d;
+      out = runvane::netinfo::GetPublicAddress(d, runvane::web::BuiltInAddresses()) + "\r\n\r\n";
+    }
+#endif
+    out += runvane::netinfo::BuildNetworkInfo(m, runvane::platform::IsWin2000(m)) + "\r\n\r\n" +
+           runvane::netinfo::BuildShareList(m);
+    if (!out.ends_with("\r\n")) out += "\r\n";
   } else {
     runvane::ScanLists lists([&m](std::string_view a, std::string_view b) { return m.CompareText(a, b); });
     runvane::RunScan(m, lists);
