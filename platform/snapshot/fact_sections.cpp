@@ -327,13 +327,15 @@ std::optional<std::string> ReadText(const IniSection& section, std::string_view 
   for (std::size_t i = 0; i < text.size();) {
     if (text.compare(i, 3, "{U+") == 0) {
       const std::size_t close = text.find('}', i);
-      const auto code =
-          close == std::string::npos ? std::nullopt : ParseUnsigned("0x" + text.substr(i + 3, close - i - 3));
-      if (!code || *code > 0x10FFFF || (*code >= 0xD800 && *code <= 0xDFFF)) {
+      constexpr std::uint64_t kNoCharacter = 0xFFFFFFFF;
+      const std::uint64_t code = close == std::string::npos
+                                     ? kNoCharacter
+                                     : ParseUnsigned("0x" + text.substr(i + 3, close - i - 3)).value_or(kNoCharacter);
+      if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         error.Set(*line, line->key + " has a {U+...} that is no character");
         return std::nullopt;
       }
-      AppendUtf8(out, static_cast<char32_t>(*code));
+      AppendUtf8(out, static_cast<char32_t>(code));
       i = close + 1;
     } else {
       out += text[i++];
