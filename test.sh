@@ -59,6 +59,10 @@ stage "report export under Wine"
 
 # The web commands against runvane-service on loopback: the win32-tests
 # build's runvane.exe points at 127.0.0.1 (CMakePresets.json).
-bash scripts/build.sh win32-tests runvane runvane-driver
+bash scripts/build.sh win32-tests runvane runvane-driver runvane-scan
 scripts/e2e/web.sh
 stage "web commands end to end under Wine"
+# The Network menu: its three boxes, the public address from the same
+# service on loopback and its failure text with the service stopped.
+scripts/e2e/network.sh
+stage "Network menu end to end under Wine"

@@ -1,7 +1,5 @@
 // The operations behind the main window's menu commands, the list
-// double-click and the update timer. Each gets the command's context; those
-// whose features are not built yet are in app/features_not_yet_built.cpp and
-// do nothing at all.
+// double-click and the update timer. Each gets the command's context.
 #pragma once
 
 #include <string>
@@ -13,6 +11,7 @@
 namespace runvane::features {
 
 // ShowHwInfo and ShowOsInfo: sysinfo/info_commands.h.
+// Network menu item `index`: netinfo/network_commands.h.
 void NetworkMenuCommand(CommandContext& c, int index);
 // File > Export As > item `formatIndex` (0 .txt ... 4 .htm).
 void ExportReport(CommandContext& c, int formatIndex);

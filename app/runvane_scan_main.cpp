@@ -11,7 +11,9 @@
 #include <io.h>
 
 #include "desktop/win32_desktop_win.h"
+#include "netinfo/public_address.h"
 #include "platform/win/live_machine.h"
+#include "web/web_addresses.h"
 #endif
 #ifdef RUNVANE_OFFLINE_WINDOWS
 #include "platform/hive/windows_root.h"
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
   host.liveAnsi = [](const std::string& utf8) { return runvane::desktop::Win32Desktop().ToAnsiCodePage(utf8); };
   host.localNow = [] { return runvane::desktop::Win32Desktop().LocalNow(); };
   host.binaryStdout = [] { _setmode(_fileno(stdout), _O_BINARY); };  // UTF-8 and LF exactly as on the host
+  host.publicAddress = [] {
+    runvane::desktop::Win32Desktop d;
+    return runvane::netinfo::GetPublicAddress(d, runvane::web::BuiltInAddresses());
+  };
 #else
   host.localNow = [] {
     const std::time_t now = std::time(nullptr);

@@ -47,6 +47,11 @@ class ForwardingMachine : public Machine {
   std::optional<std::uint64_t> CompressedFileSize(std::string_view path) const override {
     return inner_.CompressedFileSize(path);
   }
+  WmiRows<AdapterConfigRow> NetworkAdapters(const WmiItemHook& afterEachItem) const override {
+    return inner_.NetworkAdapters(afterEachItem);
+  }
+  IpHelperAdapters IpHelperAdapterList() const override { return inner_.IpHelperAdapterList(); }
+  ShareRecords Shares(const WmiItemHook& afterEachShare) const override { return inner_.Shares(afterEachShare); }
 
  protected:
   const Machine& Inner() const { return inner_; }

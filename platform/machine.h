@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/facts/hardware.h"
+#include "platform/facts/network.h"
 #include "platform/facts/os_info.h"
 #include "platform/facts/session.h"
 #include "platform/facts/wmi.h"
@@ -114,6 +115,11 @@ class Machine {
   // GetCompressedFileSize: the bytes a file takes on disk (a page file's
   // size); empty when it cannot be measured.
   virtual std::optional<std::uint64_t> CompressedFileSize(std::string_view path) const = 0;
+  // The network: WMI rows of the IP-enabled DHCP adapters, the IP Helper
+  // adapter list, the shares (`afterEachShare` runs after each record).
+  virtual WmiRows<AdapterConfigRow> NetworkAdapters(const WmiItemHook& afterEachItem) const = 0;
+  virtual IpHelperAdapters IpHelperAdapterList() const = 0;
+  virtual ShareRecords Shares(const WmiItemHook& afterEachShare) const = 0;
 };
 
 }  // namespace runvane::platform

@@ -71,9 +71,11 @@ void OfferUpdate(desktop::Desktop& desktop, const WebAddresses& addresses, deskt
 
 }  // namespace
 
-desktop::HttpRequest VersionRequest(const WebAddresses& addresses) {
+desktop::HttpRequest VersionRequest(const WebAddresses& addresses) { return ServiceRequest(addresses, "?ver"); }
+
+desktop::HttpRequest ServiceRequest(const WebAddresses& addresses, std::string_view query) {
   desktop::HttpRequest request;
-  request.url = Unscramble(addresses.storedService) + "?ver";
+  request.url = Unscramble(addresses.storedService) + std::string(query);
   request.resolveMs = kPhaseMs;
   request.connectMs = kPhaseMs;
   request.sendMs = kPhaseMs;

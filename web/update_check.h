@@ -6,11 +6,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "desktop/desktop.h"
 #include "web/web_addresses.h"
 
 namespace runvane::web {
+
+// A request to the service: its address with `query` ("?ver", "?pubip"),
+// each phase bounded by 3 s.
+desktop::HttpRequest ServiceRequest(const WebAddresses& addresses, std::string_view query);
 
 // The request: the service address with "?ver", each phase bounded by 3 s.
 // The receive bound also ends the wait for a server that accepts and never

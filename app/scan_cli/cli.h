@@ -29,6 +29,9 @@ struct Host {
   // Opens an offline Windows installation from its hive files; empty where
   // this build cannot read them (the Windows build: no hivex there).
   std::function<platform::OfflineWindows(const platform::OfflineWindowsOptions&)> offlineMachine;
+  // Asks the web service for the public address ("0.0.0.0" when it gives
+  // none); empty where this build has no HTTP (the host build).
+  std::function<std::string()> publicAddress;
 };
 
 struct Options {
@@ -37,6 +40,8 @@ struct Options {
   std::optional<reports::ReportFormat> format;
   std::string output;
   bool info = false;
+  bool network = false;
+  bool publicAddress = false;
   bool explain = false;
   std::vector<std::string> requirements;  // as written, one per --require
   std::optional<std::pair<std::string, std::string>> diff;
@@ -67,6 +72,7 @@ int Emit(const std::string& bytes, const std::string& file, const Host& host);
 // The modes, each given checked options.
 int RunLists(const Options& options, const Host& host);    // the lists; with --explain their evidence
 int RunInfo(const Options& options, const Host& host);     // --info
+int RunNetwork(const Options& options, const Host& host);  // --network
 int RunReport(const Options& options, const Host& host);   // --format
 int RunRequire(const Options& options, const Host& host);  // --require
 int RunDiff(const Options& options, const Host& host);     // --diff

@@ -8,6 +8,7 @@ namespace runvane::scan_cli {
 
 const char* const kUsage =
     "usage: runvane-scan [SOURCE] [--info | --explain | --format F [--output FILE]]\n"
+    "       runvane-scan [SOURCE] --network [--public-address]\n"
     "       runvane-scan [SOURCE] --require EXPR [--require EXPR ...]\n"
     "       runvane-scan --diff OLD NEW [--format json [--output FILE]]\n"
     "SOURCE: the machine it runs on (Windows only) unless one of these is given:\n"
@@ -21,6 +22,11 @@ const char* const kUsage =
     "                  read that registry hive file (Linux only); software is\n"
     "                  needed unless --windows-root gives it\n"
     "  --info          print the hardware and OS texts instead of the lists\n"
+    "  --network       print the Network menu's texts instead of the lists, in\n"
+    "                  this order, an empty line between two: the public address\n"
+    "                  (only with --public-address, which asks the web service;\n"
+    "                  Windows only), the adapter text of Network Info, the share\n"
+    "                  list of Network Shares (CR LF line breaks, one at the end)\n"
     "  --explain       print under each line where it came from, one line per\n"
     "                  registry value, key or file that produced it:\n"
     "                    \"    from HKLM (32-bit view) SOFTWARE\\...\\Key : Value\"\n"
@@ -99,6 +105,7 @@ int TakeSourceOption(int argc, const char* const* argv, int i, Options& o, std::
 std::optional<std::string> ConflictingModes(const Options& o) {
   const std::pair<bool, const char*> modes[] = {
       {o.info, "--info"},
+      {o.network, "--network"},
       {o.format.has_value() && !o.diff, "--format"},
       {o.explain, "--explain"},
       {!o.requirements.empty(), "--require"},
@@ -131,6 +138,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       o.output = argv[++i];
     } else if (arg == "--info") {
       o.info = true;
+    } else if (arg == "--network") {
+      o.network = true;
+    } else if (arg == "--public-address") {
+      o.publicAddress = true;
     } else if (arg == "--explain") {
       o.explain = true;
     } else if (arg == "--require" && i + 1 < argc) {
@@ -149,6 +160,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   }
   if (!o.output.empty() && !o.format) return fail("--output needs --format");
   if (const auto conflict = ConflictingModes(o)) return fail(*conflict);
+  if (o.publicAddress && !o.network) return fail("--public-address needs --network");
   if (o.diff && o.format && *o.format != reports::ReportFormat::Json) {
     return fail("--diff prints text, or JSON with --format json");
   }
@@ -167,6 +179,7 @@ int Run(int argc, const char* const* argv, const Host& host) {
   if (o.diff) return RunDiff(o, host);
   if (!o.requirements.empty()) return RunRequire(o, host);
   if (o.info) return RunInfo(o, host);
+  if (o.network) return RunNetwork(o, host);
   if (o.format) return RunReport(o, host);
   return RunLists(o, host);
 }

@@ -71,6 +71,11 @@ class HiveMachine final : public Machine {
   WmiRows<BaseBoardRow> BaseBoards(const WmiItemHook&) const override { return std::nullopt; }
   WmiRows<EnclosureRow> Enclosures(const WmiItemHook&) const override { return std::nullopt; }
   std::optional<std::uint64_t> CompressedFileSize(std::string_view path) const override { return FileLength(path); }
+  // Adapters and shares are the running system's: a disk at rest has none
+  // to report (the DNS values of the legacy text come from SYSTEM).
+  WmiRows<AdapterConfigRow> NetworkAdapters(const WmiItemHook&) const override { return std::nullopt; }
+  IpHelperAdapters IpHelperAdapterList() const override { return std::nullopt; }
+  ShareRecords Shares(const WmiItemHook&) const override { return std::nullopt; }
 
   // GetACP as Windows sets it at boot from Control\Nls\CodePage's ACP
   // ("1252"); 0 when the SYSTEM hive does not say.

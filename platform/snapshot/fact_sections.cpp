@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
 #include "platform/snapshot/snapshot_machine.h"
 
 namespace runvane::platform {
@@ -315,6 +316,123 @@ FactError ReadClock(const IniSection& section, SnapshotMachine& machine) {
   return error;
 }
 
+// A text as a network fact holds it: "{U+0009}" stands for the character
+// U+0009, so that a description can carry what machine.ini cannot hold
+// (control characters, a leading blank, ";").
+std::optional<std::string> ReadText(const IniSection& section, std::string_view key, FactError& error) {
+  const IniLine* line = section.Find(key);
+  if (line == nullptr) return std::nullopt;
+  std::string out;
+  const std::string& text = line->value;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 3, "{U+") == 0) {
+      const std::size_t close = text.find('}', i);
+      constexpr std::uint64_t kNoCharacter = 0xFFFFFFFF;
+      const std::uint64_t code = close == std::string::npos
+                                     ? kNoCharacter
+                                     : ParseUnsigned("0x" + text.substr(i + 3, close - i - 3)).value_or(kNoCharacter);
+      if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        error.Set(*line, line->key + " has a {U+...} that is no character");
+        return std::nullopt;
+      }
+      AppendUtf8(out, static_cast<char32_t>(code));
+      i = close + 1;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+// "a, b, c" into its items, blanks around each removed.
+std::vector<std::string> SplitList(std::string_view rest) {
+  std::vector<std::string> items;
+  while (!rest.empty()) {
+    const std::size_t comma = std::min(rest.find(','), rest.size());
+    items.push_back(TrimSpaces(rest.substr(0, comma)));
+    rest.remove_prefix(std::min(comma + 1, rest.size()));
+  }
+  return items;
+}
+
+std::optional<std::vector<std::string>> ReadList(const IniSection& section, std::string_view key) {
+  const IniLine* line = section.Find(key);
+  if (line == nullptr) return std::nullopt;
+  return SplitList(line->value);
+}
+
+std::optional<bool> ReadFlagKey(const IniSection& section, std::string_view key, FactError& error) {
+  const IniLine* line = section.Find(key);
+  if (line == nullptr) return std::nullopt;
+  return ReadFlag(*line, error);
+}
+
+FactError ReadNetworkAdapter(const IniSection& section, SnapshotMachine& machine) {
+  AdapterConfigRow row;
+  FactError error;
+  row.description = ReadText(section, "description", error);
+  row.dhcpEnabled = ReadFlagKey(section, "dhcp_enabled", error);
+  row.ipAddress = ReadList(section, "ip_address");
+  if (const IniLine* line = section.Find("mac_address")) row.macAddress = line->value;
+  row.ipSubnet = ReadList(section, "ip_subnet");
+  row.defaultIpGateway = ReadList(section, "default_ip_gateway");
+  row.dnsServerSearchOrder = ReadList(section, "dns_server_search_order");
+  const bool ipEnabled = ReadFlagKey(section, "ip_enabled", error).value_or(true);
+  machine.AddNetworkAdapter(row, ipEnabled);
+  return error;
+}
+
+// "00-1A-2B-3C-4D-5E" (or with ":"): the adapter's address bytes.
+std::optional<std::vector<std::uint8_t>> ParseHardwareAddress(std::string_view text) {
+  std::vector<std::uint8_t> bytes;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find_first_of("-:"), text.size());
+    const auto value = ParseUnsigned("0x" + std::string(text.substr(0, end)));
+    if (end == 0 || end > 2 || !value) return std::nullopt;
+    bytes.push_back(static_cast<std::uint8_t>(*value));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  if (bytes.size() > 8) return std::nullopt;  // MAX_ADAPTER_ADDRESS_LENGTH
+  return bytes;
+}
+
+FactError ReadIpAdapter(const IniSection& section, SnapshotMachine& machine) {
+  IpHelperAdapter record;
+  FactError error;
+  record.description = ReadText(section, "description", error).value_or("");
+  if (const IniLine* line = section.Find("address")) {
+    const auto bytes = ParseHardwareAddress(line->value);
+    if (bytes) {
+      record.address = *bytes;
+    } else {
+      error.Set(*line, "address must be up to 8 hexadecimal bytes such as 00-1A-2B-3C-4D-5E");
+    }
+  }
+  record.type = ReadNumber<std::uint32_t>(section, "type", error).value_or(0);
+  record.dhcpEnabled = ReadFlagKey(section, "dhcp_enabled", error).value_or(false);
+  // "192.168.0.12/255.255.255.0, 10.1.1.1/255.0.0.0"
+  for (const std::string& item : ReadList(section, "ip_address").value_or(std::vector<std::string>{})) {
+    const std::size_t slash = item.find('/');
+    record.ipAddresses.push_back(
+        {TrimSpaces(item.substr(0, slash)), slash == std::string::npos ? "" : TrimSpaces(item.substr(slash + 1))});
+  }
+  // GetAdaptersInfo fills both lists with one "0.0.0.0" entry when empty.
+  if (record.ipAddresses.empty()) record.ipAddresses.push_back({"0.0.0.0", "0.0.0.0"});
+  record.gateways = ReadList(section, "gateway").value_or(std::vector<std::string>{"0.0.0.0"});
+  machine.AddIpHelperAdapter(record);
+  return error;
+}
+
+FactError ReadShare(const IniSection& section, SnapshotMachine& machine) {
+  ShareRecord share;
+  FactError error;
+  share.name = ReadText(section, "name", error).value_or("");
+  share.type = ReadNumber<std::uint32_t>(section, "type", error).value_or(0);
+  share.path = ReadText(section, "path", error).value_or("");
+  machine.AddShare(share);
+  return error;
+}
+
 struct FactReader {
   const char* section;
   FactError (*read)(const IniSection&, SnapshotMachine&);
@@ -334,6 +452,9 @@ constexpr FactReader kReaders[] = {
     {"time_zone", ReadTimeZone},
     {"locale", ReadLocale},
     {"clock", ReadClock},
+    {"network_adapter", ReadNetworkAdapter},  // one section per WMI row
+    {"ip_adapter", ReadIpAdapter},            // one section per IP Helper record
+    {"share", ReadShare},                     // one section per share
 };
 
 }  // namespace

@@ -48,11 +48,32 @@
 //   tick_count = 901340204       ; GetTickCount
 //   performance_frequency = 10000000
 //   performance_counter = 51963075000000
+//   [network_adapter]            ; a Win32_NetworkAdapterConfiguration row; one per row
+//   description = Realtek PCIe GbE Family Controller   ; "{U+0009}": that character
+//   ip_enabled = 1               ; absent: 1; the DHCP query returns only rows
+//   dhcp_enabled = 1             ;   with both set
+//   ip_address = 192.168.1.20, fe80::1   ; arrays as comma lists; absent: null
+//   mac_address = 00:1A:2B:3C:4D:5E
+//   ip_subnet = 255.255.255.0, 64
+//   default_ip_gateway = 192.168.1.1
+//   dns_server_search_order = 192.168.1.1, 8.8.8.8
+//   [ip_adapter]                 ; a GetAdaptersInfo record; one per record, in order
+//   description = Intel(R) PRO/100 VE Network Connection
+//   address = 00-1A-2B-3C-4D-5E  ; up to 8 bytes
+//   type = 6                     ; 6 Ethernet, 71 802.11, 23 PPP
+//   dhcp_enabled = 0
+//   ip_address = 192.168.0.12/255.255.255.0, 10.0.0.2/255.0.0.0   ; absent: 0.0.0.0
+//   gateway = 192.168.0.1        ; absent: 0.0.0.0
+//   [share]                      ; a NetShareEnum record; one per share, in order
+//   name = Public                ; "{U+000A}": that character
+//   type = 0x80000000            ; 0 disk, 1 printer, 2 device, 3 IPC; bit 31 special
+//   path = C:\Users\Public
 //
 // Keys a reader does not know are ignored, so a newer description still
 // loads; a known key with a malformed value is an error. A fact left out
-// answers as the failed call does; without any [baseboard] or [enclosure]
-// section that WMI query fails.
+// answers as the failed call does; without any [baseboard], [enclosure] or
+// [network_adapter] section that WMI query fails, without any [ip_adapter]
+// GetAdaptersInfo fails and without any [share] the enumeration is refused.
 #pragma once
 
 #include <string>

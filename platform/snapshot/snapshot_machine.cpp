@@ -115,6 +115,29 @@ WmiRows<EnclosureRow> SnapshotMachine::Enclosures(const WmiItemHook& afterEachIt
   return ReadRows(enclosures_, afterEachItem);
 }
 
+void SnapshotMachine::AddNetworkAdapter(AdapterConfigRow row, bool ipEnabled) {
+  if (!networkAdapters_) networkAdapters_.emplace();
+  if (ipEnabled && row.dhcpEnabled == true) networkAdapters_->push_back(std::move(row));
+}
+
+WmiRows<AdapterConfigRow> SnapshotMachine::NetworkAdapters(const WmiItemHook& afterEachItem) const {
+  return ReadRows(networkAdapters_, afterEachItem);
+}
+
+void SnapshotMachine::AddIpHelperAdapter(IpHelperAdapter record) {
+  if (!ipHelperAdapters_) ipHelperAdapters_.emplace();
+  ipHelperAdapters_->push_back(std::move(record));
+}
+
+void SnapshotMachine::AddShare(ShareRecord share) {
+  if (!shares_) shares_.emplace();
+  shares_->push_back(std::move(share));
+}
+
+ShareRecords SnapshotMachine::Shares(const WmiItemHook& afterEachShare) const {
+  return ReadRows(shares_, afterEachShare);
+}
+
 void SnapshotMachine::SetCompressedFileSize(std::string_view realPath, std::uint64_t bytes) {
   compressedSizes_[NormalisePath(realPath)] = bytes;
 }

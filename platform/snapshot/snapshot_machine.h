@@ -50,6 +50,14 @@ class SnapshotMachine final : public Machine {
   void AddEnclosure(EnclosureRow row);
   // The size GetCompressedFileSize gives for a file, by its real path.
   void SetCompressedFileSize(std::string_view realPath, std::uint64_t bytes);
+  // Network facts. An adapter row is returned by NetworkAdapters only when
+  // it is IP-enabled and DHCP-enabled, as the live query filters; without
+  // any row added the query fails. Without any IP Helper record or share
+  // added, GetAdaptersInfo fails and the share enumeration is refused, which
+  // the texts built from them do not tell apart from "none".
+  void AddNetworkAdapter(AdapterConfigRow row, bool ipEnabled);
+  void AddIpHelperAdapter(IpHelperAdapter record);
+  void AddShare(ShareRecord share);
   // The system's ANSI code page (GetACP), in which the machine writes the
   // text and CSV reports. Not a Machine fact: the live program asks the
   // desktop to convert, runvane-scan converts for a snapshot with it.
@@ -74,6 +82,9 @@ class SnapshotMachine final : public Machine {
   WmiRows<BaseBoardRow> BaseBoards(const WmiItemHook& afterEachItem) const override;
   WmiRows<EnclosureRow> Enclosures(const WmiItemHook& afterEachItem) const override;
   std::optional<std::uint64_t> CompressedFileSize(std::string_view path) const override;
+  WmiRows<AdapterConfigRow> NetworkAdapters(const WmiItemHook& afterEachItem) const override;
+  IpHelperAdapters IpHelperAdapterList() const override { return ipHelperAdapters_; }
+  ShareRecords Shares(const WmiItemHook& afterEachShare) const override;
 
   // The real on-disk path that a 32-bit process reaches through `path`:
   // under WOW64 "C:\Windows\System32\d3d12.dll" gives
@@ -96,6 +107,9 @@ class SnapshotMachine final : public Machine {
   WmiRows<BaseBoardRow> baseBoards_;
   WmiRows<EnclosureRow> enclosures_;
   std::map<std::string, std::uint64_t, NoCaseLess> compressedSizes_;
+  WmiRows<AdapterConfigRow> networkAdapters_;  // the rows the DHCP query returns
+  IpHelperAdapters ipHelperAdapters_;
+  ShareRecords shares_;
   unsigned ansiCodePage_ = 1252;
 };
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/facts/hardware.h"
+#include "platform/facts/network.h"
 #include "platform/facts/os_info.h"
 #include "platform/facts/session.h"
 #include "platform/facts/wmi.h"
@@ -24,5 +25,9 @@ ClockFacts ReadClockFacts();    // fact_os_win.cpp
 
 WmiRows<BaseBoardRow> ReadBaseBoards(const WmiItemHook& afterEachItem);  // fact_wmi_win.cpp
 WmiRows<EnclosureRow> ReadEnclosures(const WmiItemHook& afterEachItem);  // fact_wmi_win.cpp
+
+WmiRows<AdapterConfigRow> ReadNetworkAdapters(const WmiItemHook& afterEachItem);  // fact_network_win.cpp
+IpHelperAdapters ReadIpHelperAdapters();                                          // fact_network_win.cpp
+ShareRecords ReadShares(const WmiItemHook& afterEachShare);                       // fact_network_win.cpp
 
 }  // namespace runvane::platform

@@ -212,6 +212,11 @@ class Win32Machine final : public Machine {
   std::optional<std::uint64_t> CompressedFileSize(std::string_view path) const override {
     return MeasureCompressedFileSize(path);
   }
+  WmiRows<AdapterConfigRow> NetworkAdapters(const WmiItemHook& afterEachItem) const override {
+    return ReadNetworkAdapters(afterEachItem);
+  }
+  IpHelperAdapters IpHelperAdapterList() const override { return ReadIpHelperAdapters(); }
+  ShareRecords Shares(const WmiItemHook& afterEachShare) const override { return ReadShares(afterEachShare); }
 
  private:
   // A process does not change its bitness: asked once, not before each read.

@@ -139,6 +139,33 @@ std::optional<std::string> WmiText(IWbemClassObject& item, const wchar_t* name) 
   return FromWide(std::wstring_view(value.get().bstrVal, SysStringLen(value.get().bstrVal)));
 }
 
+std::optional<bool> WmiBool(IWbemClassObject& item, const wchar_t* name) {
+  UniqueVariant value;
+  if (FAILED(item.Get(name, 0, value.put(), nullptr, nullptr))) return std::nullopt;
+  if (value.get().vt != VT_BOOL) return std::nullopt;
+  return value.get().boolVal != VARIANT_FALSE;
+}
+
+std::optional<std::vector<std::string>> WmiTexts(IWbemClassObject& item, const wchar_t* name) {
+  UniqueVariant value;
+  if (FAILED(item.Get(name, 0, value.put(), nullptr, nullptr))) return std::nullopt;
+  SAFEARRAY* array = value.get().parray;
+  if (value.get().vt != (VT_ARRAY | VT_BSTR) || array == nullptr || SafeArrayGetDim(array) != 1) return std::nullopt;
+  LONG first = 0;
+  LONG last = -1;
+  if (FAILED(SafeArrayGetLBound(array, 1, &first)) || FAILED(SafeArrayGetUBound(array, 1, &last))) {
+    return std::nullopt;
+  }
+  std::vector<std::string> texts;
+  for (LONG index = first; index <= last; ++index) {
+    BSTR element = nullptr;  // a copy, freed below
+    if (FAILED(SafeArrayGetElement(array, &index, &element))) return std::nullopt;
+    texts.push_back(element == nullptr ? std::string() : FromWide(std::wstring_view(element, SysStringLen(element))));
+    SysFreeString(element);
+  }
+  return texts;
+}
+
 std::optional<std::vector<std::uint32_t>> WmiNumbers(IWbemClassObject& item, const wchar_t* name) {
   UniqueVariant value;
   if (FAILED(item.Get(name, 0, value.put(), nullptr, nullptr))) return std::nullopt;

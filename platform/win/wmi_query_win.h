@@ -28,6 +28,13 @@ bool WmiQuery(const wchar_t* wql, const std::function<void(IWbemClassObject&)>& 
 // A string property; empty when null, missing or not a string.
 std::optional<std::string> WmiText(IWbemClassObject& item, const wchar_t* name);
 
+// A boolean property; empty when null, missing or not a boolean.
+std::optional<bool> WmiBool(IWbemClassObject& item, const wchar_t* name);
+
+// An array of strings ("IPAddress": {"192.168.1.20", "fe80::1"}); empty
+// when null, missing or not such an array. A null element reads as "".
+std::optional<std::vector<std::string>> WmiTexts(IWbemClassObject& item, const wchar_t* name);
+
 // An array of whole numbers (uint16[] arrives as 32-bit elements), each
 // element's bits as they arrive; empty when null, missing or not such an
 // array.

@@ -115,11 +115,67 @@ TEST_F(FactSectionFile, RowSectionsRepeatInOrderAndLetThePumpRunAfterEach) {
   EXPECT_EQ(m.CompressedFileSize("E:\\pagefile.sys"), std::nullopt);
 }
 
+TEST_F(FactSectionFile, NetworkSectionsGiveTheRowsTheQueriesReturn) {
+  SnapshotMachine m;
+  const auto result = Load(
+      "[network_adapter]\ndescription = Static\ndhcp_enabled = 0\nip_address = 10.0.0.2\n"
+      "[network_adapter]\ndescription = Tab{U+0009}{U+2122}\ndhcp_enabled = 1\n"
+      "ip_address = 192.168.1.20, fe80::1\nmac_address = 00:1A:2B:3C:4D:5E\ndns_server_search_order = 1.1.1.1\n"
+      "[network_adapter]\ndescription = Unplugged\nip_enabled = 0\ndhcp_enabled = 1\n"
+      "[network_adapter]\ndhcp_enabled = 1\n"
+      "[ip_adapter]\ndescription = Intel(R) PRO/100\naddress = 00-02-b3-4f-1a-c7\ntype = 6\ndhcp_enabled = 1\n"
+      "ip_address = 192.168.0.12/255.255.255.0, 10.0.0.3/255.0.0.0\ngateway = 192.168.0.1\n"
+      "[ip_adapter]\ndescription = Unplugged\n"
+      "[share]\nname = IPC$\ntype = 0x80000003\n"
+      "[share]\nname = Line{U+000D}{U+000A}Break\npath = C:\\Share\n",
+      m);
+  ASSERT_TRUE(result.ok) << result.error;
+
+  int pumped = 0;
+  const auto rows = m.NetworkAdapters([&pumped] { ++pumped; });
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->size(), 2u) << "only the IP-enabled DHCP adapters";
+  EXPECT_EQ((*rows)[0].description, "Tab\t\xE2\x84\xA2");
+  EXPECT_EQ((*rows)[0].ipAddress, (std::vector<std::string>{"192.168.1.20", "fe80::1"}));
+  EXPECT_EQ((*rows)[0].macAddress, "00:1A:2B:3C:4D:5E");
+  EXPECT_EQ((*rows)[0].ipSubnet, std::nullopt) << "left out: null";
+  EXPECT_EQ((*rows)[0].dnsServerSearchOrder, (std::vector<std::string>{"1.1.1.1"}));
+  EXPECT_EQ((*rows)[1].description, std::nullopt);
+  EXPECT_EQ(pumped, 2);
+
+  const auto adapters = m.IpHelperAdapterList();
+  ASSERT_TRUE(adapters.has_value());
+  ASSERT_EQ(adapters->size(), 2u);
+  EXPECT_EQ((*adapters)[0].address, (std::vector<std::uint8_t>{0x00, 0x02, 0xB3, 0x4F, 0x1A, 0xC7}));
+  EXPECT_EQ((*adapters)[0].type, 6u);
+  EXPECT_TRUE((*adapters)[0].dhcpEnabled);
+  ASSERT_EQ((*adapters)[0].ipAddresses.size(), 2u);
+  EXPECT_EQ((*adapters)[0].ipAddresses[1].ip, "10.0.0.3");
+  EXPECT_EQ((*adapters)[0].ipAddresses[1].mask, "255.0.0.0");
+  EXPECT_EQ((*adapters)[0].gateways, (std::vector<std::string>{"192.168.0.1"}));
+  ASSERT_EQ((*adapters)[1].ipAddresses.size(), 1u) << "GetAdaptersInfo lists 0.0.0.0 for no address";
+  EXPECT_EQ((*adapters)[1].ipAddresses[0].ip, "0.0.0.0");
+  EXPECT_EQ((*adapters)[1].gateways, (std::vector<std::string>{"0.0.0.0"}));
+
+  pumped = 0;
+  const auto shares = m.Shares([&pumped] { ++pumped; });
+  ASSERT_TRUE(shares.has_value());
+  ASSERT_EQ(shares->size(), 2u);
+  EXPECT_EQ((*shares)[0].type, 0x80000003u);
+  EXPECT_EQ((*shares)[0].path, "");
+  EXPECT_EQ((*shares)[1].name, "Line\r\nBreak");
+  EXPECT_EQ((*shares)[1].path, "C:\\Share");
+  EXPECT_EQ(pumped, 2);
+}
+
 TEST_F(FactSectionFile, LeftOutFactsAnswerAsTheFailedCalls) {
   SnapshotMachine m;
   ASSERT_TRUE(Load("", m).ok);
   EXPECT_EQ(m.BaseBoards({}), std::nullopt) << "no rows: the query failed";
   EXPECT_EQ(m.Enclosures({}), std::nullopt);
+  EXPECT_EQ(m.NetworkAdapters({}), std::nullopt);
+  EXPECT_EQ(m.IpHelperAdapterList().has_value(), false);
+  EXPECT_EQ(m.Shares({}).has_value(), false);
   EXPECT_EQ(m.Hardware().processorCount, std::nullopt);
   EXPECT_EQ(m.Hardware().performance.has_value(), false);
   EXPECT_EQ(m.Os().versionEx.has_value(), false);
@@ -154,6 +210,12 @@ TEST_F(FactSectionFile, MalformedValuesNameTheirLine) {
       {"[clock]\nutc_now = 2026-02-30 09:30:15\n", "machine.ini:4: utc_now must look like"},
       {"[clock]\ntick_count = 4294967296\n", "machine.ini:4: tick_count must be a whole number"},
       {"[version_ex]\nsuite_mask = 0x10000\n", "machine.ini:4: suite_mask must be a whole number"},
+      {"[network_adapter]\ndhcp_enabled = true\n", "machine.ini:4: dhcp_enabled must be 0 or 1"},
+      {"[network_adapter]\ndescription = Tab{U+D800}\n", "machine.ini:4: description has a {U+...} that is no"},
+      {"[share]\nname = Tab{U+0009\n", "machine.ini:4: name has a {U+...} that is no character"},
+      {"[share]\ntype = -1\n", "machine.ini:4: type must be a whole number"},
+      {"[ip_adapter]\naddress = 00-1A-2B-3C-4D-5E-6F-70-81\n", "machine.ini:4: address must be up to 8"},
+      {"[ip_adapter]\naddress = 00--1A\n", "machine.ini:4: address must be up to 8"},
   };
   for (const auto& c : cases) {
     SnapshotMachine m;

@@ -91,6 +91,19 @@ TEST(RunvaneScan, InfoPrintsEachSamplesHardwareAndOsText) {
   EXPECT_GT(samples, 0) << "no sample machine with an info.txt in " << RUNVANE_SAMPLES_DIR;
 }
 
+// Each sample's network.txt was written from its machine.ini (and, for
+// Windows 2000, the DNS values of its .reg files) and checked line by line.
+TEST(RunvaneScan, NetworkPrintsEachSamplesAdapterTextAndShareList) {
+  for (const char* sample : {"win10-x64", "win7-x86", "winxp-x86", "win2000-x86", "hostile-x64"}) {
+    const fs::path dir = fs::path(RUNVANE_SAMPLES_DIR) / sample;
+    const auto run = Scan("--network --machine '" + dir.string() + "'");
+    EXPECT_EQ(run.status, 0) << sample << run.err;
+    ASSERT_TRUE(fs::exists(dir / "network.txt")) << sample;
+    EXPECT_EQ(run.out, ReadFile(dir / "network.txt")) << sample;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 TEST(RunvaneScan, BadInputGivesOneLineOnStderrAndStatusTwo) {
   const fs::path dir = fs::temp_directory_path() / "runvane-scan-bad";
   fs::remove_all(dir);
@@ -110,6 +123,11 @@ TEST(RunvaneScan, BadInputGivesOneLineOnStderrAndStatusTwo) {
       {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --format pdf", "pdf"},
       {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --output x.txt", "--output needs --format"},
       {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --format", "--format"},
+      {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --network --info", "do not go together"},
+      {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --network --format txt", "do not go together"},
+      {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --public-address", "needs --network"},
+      // The host build has no HTTP: only the Windows build asks the service.
+      {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --network --public-address", "Windows build"},
       {"--machine '" + std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64' --format txt --output /nonexistent/dir/r.txt",
        "/nonexistent/dir/r.txt"},
       {"--machine " + Sample("win10-x64") + " --explain --format txt", "--format and --explain do not go together"},
@@ -140,8 +158,9 @@ TEST(RunvaneScan, BadInputGivesOneLineOnStderrAndStatusTwo) {
 TEST(RunvaneScan, HelpListsEveryOption) {
   const auto run = Scan("--help");
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--machine DIR", "--format F", "txt|csv|json|xml|htm", "--output FILE", "--explain",
-                             "--require EXPR", "NAME>=VERSION", "--diff OLD NEW", "--help"}) {
+  for (const char* option :
+       {"--machine DIR", "--format F", "txt|csv|json|xml|htm", "--output FILE", "--explain", "--require EXPR",
+        "NAME>=VERSION", "--diff OLD NEW", "--network", "--public-address", "--help"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option << " missing from:\n" << run.out;
   }
 }
