@@ -51,15 +51,17 @@ scripts/e2e/window.sh win64
 scripts/e2e/window.sh win2k
 scripts/e2e/window.sh winxp
 stage "window end to end under Wine"
+# The window programs of the test build ask runvane-service on loopback
+# (RUNVANE_SERVICE_ADDRESS in CMakePresets.json), so their automatic update
+# check answers the same in every run.
+bash scripts/build.sh win32-tests runvane runvane-driver runvane-scan
 # File > Export As in the window: the five files, the question, the shell,
 # the error boxes on an unwritable and on a full desktop.
 scripts/e2e/export.sh samples/win10-x64
 scripts/e2e/export.sh samples/hostile-x64
 stage "report export under Wine"
 
-# The web commands against runvane-service on loopback: the win32-tests
-# build's runvane.exe points at 127.0.0.1 (CMakePresets.json).
-bash scripts/build.sh win32-tests runvane runvane-driver runvane-scan
+# The web commands against runvane-service on loopback.
 scripts/e2e/web.sh
 stage "web commands end to end under Wine"
 # The Network menu: its three boxes, the public address from the same

@@ -19,7 +19,11 @@
 # so the VC++ list is never empty on a real machine; the unit tests cover it
 # (tests/core/export_report_test.cpp).
 #
-# Needs build/win32 (runvane.exe, runvane-scan.exe, runvane-driver.exe).
+# Needs build/win32-tests (runvane.exe, runvane-scan.exe, runvane-driver.exe)
+# and the host's runvane-service: the window's one automatic update check
+# (ten seconds after start) asks it on loopback, gets the running version
+# and stays silent, so no update box can fall among the export boxes
+# however long the run takes.
 # Prints PASS/FAIL lines and "N passed, N failed"; exits 1 on any failure.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,10 +36,13 @@ fi
 
 source "$repo/scripts/wine/env.sh"
 cd "$repo"
-build=build/win32
-for f in "$build/app/runvane.exe" "$build/runvane-scan.exe" "$build/tests/e2e/runvane-driver.exe"; do
-  [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32"
+build=build/win32-tests
+for f in "$build/app/runvane.exe" "$build/runvane-scan.exe" "$build/tests/e2e/runvane-driver.exe" \
+  build/host/service/runvane-service; do
+  [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32-tests runvane runvane-driver runvane-scan; scripts/build.sh host"
 done
+source "$here/loopback.sh"
+loopback_port "$build"
 kind=win64
 sample=${1:-samples/win10-x64}
 sample=${sample%/}
@@ -44,6 +51,7 @@ sample=${sample%/}
 work=$(mktemp -d)
 full=$work/full
 cleanup() {
+  stop_server
   wine_stop "$kind"
   # A run that stopped part-way leaves the desktop elsewhere: put it back,
   # in the view the 32-bit driver wrote it to.
@@ -103,6 +111,7 @@ steps+=('shellfolder:Desktop=Z:\sys'
         command:exit wait-exit:main)
 
 out=$work/driver.out
+start_service "$work/service.log"
 wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" </dev/null >"$out" 2>"$work/driver.err" || true
 # The shell's command runs on its own: give it a bounded while to log.
 for _ in $(seq 60); do [ -s "$work/opened.log" ] && break; sleep 1; done

@@ -40,41 +40,12 @@ service=build/host/service/runvane-service
 for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$build/runvane-scan.exe" "$service"; do
   [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32-tests runvane runvane-driver runvane-scan; scripts/build.sh host"
 done
-service_url=$(sed -n 's/^service=//p' "$build/generated/web_settings.txt")
-port=$(sed -n 's#^http://127\.0\.0\.1:\([0-9][0-9]*\)/.*#\1#p' <<<"$service_url")
-[ -n "$port" ] || wine_die "the win32-tests build's service address is $service_url, not http://127.0.0.1:PORT/..."
-for _ in $(seq 24); do
-  ss -Hltn "sport = :$port" | grep -q . || break
-  echo "port $port is taken; waiting"
-  sleep 5
-done
-if ss -Hltn "sport = :$port" | grep -q .; then wine_die "port $port is still taken: stop what listens there first"; fi
+source "$here/loopback.sh"
+loopback_port "$build"
 
 kind=win64
 sample=samples/win10-x64
 work=$(mktemp -d)
-server=""
-stop_server() {
-  if [ -n "$server" ]; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-    server=""
-  fi
-}
-# Starts a listener and waits (10 s at most) for its first line of output.
-start_listener() {  # start_listener LOG COMMAND...
-  local log=$1
-  shift
-  : >"$log.out"
-  "$@" >"$log.out" 2>>"$log" &
-  server=$!
-  for _ in $(seq 100); do
-    [ -s "$log.out" ] && return 0
-    sleep 0.1
-  done
-  tail -5 "$log" >&2
-  wine_die "the listener did not come up: $*"
-}
 # In the 32-bit prefix Wine's virtual desktop crashes (see window.sh): the
 # run there uses plain X windows and gives the prefix its setting back.
 legacy_used=""
@@ -104,19 +75,15 @@ RUNVANE_WINE_TIMEOUT=300 scripts/wine/run-exe.sh "$kind" "$build/runvane-scan.ex
 public=$((1300 + 3 * 100 + 0))
 info=$((1300 + 3 * 100 + 2))
 shares=$((1300 + 3 * 100 + 3))
-# Network Info and Network Shares come first: after a WinHTTP request the
-# emulated 32-bit program's next WMI query was seen to never show its box in
-# about every second run (Wine under qemu; the console program, without
-# WinHTTP before it, never failed so).
 steps=(timeout:120 launch wait-window
+       "command:$public" box:main click:OK
        "command:$info" box:main click:OK
        "command:$shares" box:main click:OK
-       "command:$public" box:main click:OK
        "pause:$zwork\\stopped.go" "command:$public" box:main elapsed click:OK
        "pause:$zwork\\hang.go" "command:$public" box:main elapsed click:OK
        mark command:rescan wait-ready command:exit wait-exit:main)
 
-start_listener "$work/service.log" "$service" --listen "127.0.0.1:$port" --config service/pages.conf
+start_service "$work/service.log"
 out=$work/driver.out
 wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" </dev/null >"$out" 2>"$work/driver.err" &
 driver=$!
@@ -223,11 +190,11 @@ PY
 adapter_text=$(scan_part adapter || true)
 shares_text=$(scan_part shares || true)
 check "Public IP Address shows the service's answer for ?pubip (127.0.0.1)" eval \
-  'box_is 3 "Runvane [Public IP Address]" "127.0.0.1" && grep -q "127.0.0.1 GET /[^ ]*?pubip 200" "$work/service.log"'
+  'box_is 1 "Runvane [Public IP Address]" "127.0.0.1" && grep -q "127.0.0.1 GET /[^ ]*?pubip 200" "$work/service.log"'
 check "Network Info shows the adapter text runvane-scan.exe --network prints" eval \
-  '[ -n "$adapter_text" ] && box_is 1 "Runvane [Network Info]" "$adapter_text"'
+  '[ -n "$adapter_text" ] && box_is 2 "Runvane [Network Info]" "$adapter_text"'
 check "Network Shares shows the share list runvane-scan.exe --network prints (or its fallback)" eval \
-  '[ -n "$shares_text" ] && box_is 2 "Runvane [Network Shares]" "$shares_text"'
+  '[ -n "$shares_text" ] && box_is 3 "Runvane [Network Shares]" "$shares_text"'
 elapsed=($(sed -n 's/^elapsed \([0-9]*\) ms$/\1/p' "$out"))
 check "service stopped: Public IP Address shows 0.0.0.0 within 12 s (${elapsed[0]:-?} ms)" eval \
   'box_is 4 "Runvane [Public IP Address]" "0.0.0.0" && [ -n "${elapsed[0]:-}" ] && [ "${elapsed[0]}" -lt 12000 ]'

@@ -41,40 +41,15 @@ for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$servic
 done
 setting() { sed -n "s/^$1=//p" "$build/generated/web_settings.txt"; }
 service_url=$(setting service)
-port=$(sed -n 's#^http://127\.0\.0\.1:\([0-9][0-9]*\)/.*#\1#p' <<<"$service_url")
-[ -n "$port" ] || wine_die "the win32-tests build's service address is $service_url, not http://127.0.0.1:PORT/..."
-if ss -Hltn "sport = :$port" | grep -q .; then wine_die "port $port is taken: stop what listens there first"; fi
+source "$here/loopback.sh"
+loopback_port "$build"
 
 kind=win64
 sample=samples/win10-x64
 work=$(mktemp -d)
-server=""
-stop_server() {
-  if [ -n "$server" ]; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-    server=""
-  fi
-}
-# Starts a listener in the background and waits (10 s at most) until its
-# first line of output says it is there: runvane-service prints its address.
-start_listener() {  # start_listener LOG COMMAND...
-  local log=$1
-  shift
-  : >"$log.out"
-  "$@" >"$log.out" 2>>"$log" &
-  server=$!
-  for _ in $(seq 100); do
-    [ -s "$log.out" ] && return 0
-    sleep 0.1
-  done
-  tail -5 "$log" >&2
-  ss -Hltnp "sport = :$port" >&2 || true
-  wine_die "the listener did not come up: $*"
-}
-start_service() {  # start_service VERSION
+start_version() {  # start_version VERSION: runvane-service answering ?ver with it
   sed "s/^version = .*/version = $1/" service/pages.conf >"$work/pages-$1.conf"
-  start_listener "$work/service.log" "$service" --listen "127.0.0.1:$port" --config "$work/pages-$1.conf"
+  start_service "$work/service.log" "$work/pages-$1.conf"
 }
 start_answer() {  # start_answer STATUS BODY | hang
   start_listener "$work/answer.log" python3 "$here/answer_server.py" "$port" "$@"
@@ -148,7 +123,7 @@ steps+=(mark command:rescan wait-ready
         "pause:$zwork\\yes.go" "command:$check" box:main click:Yes "wait-lines:$zurls=$((n + 4))" wait-exit:main
         "pause:$zwork\\closed-at-start.go" launch wait-window box:last click:OK command:exit wait-exit:last)
 
-start_service 2.5.0
+start_version 2.5.0
 out=$work/driver.out
 wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" </dev/null >"$out" 2>"$work/driver.err" &
 driver=$!
@@ -168,13 +143,13 @@ act() {
         [ "case-$name" = "$1" ] || continue
         stop_server
         case $listener in
-          service\ *) start_service "${listener#service }" ;;
+          service\ *) start_version "${listener#service }" ;;
           answer\ *) eval "start_answer ${listener#answer }" ;;
           hang) start_answer hang ;;
           closed) ;;
         esac
       done ;;
-    yes) stop_server; start_service 2.5.1 ;;
+    yes) stop_server; start_version 2.5.1 ;;
     closed-at-start) stop_server ;;
   esac
 }
