@@ -39,10 +39,10 @@ build() {  # NAME SOURCES...: rebuilt when a source is newer
 }
 build reg_file_fuzz tests/fuzz/reg_file_fuzz.cpp "${snapshot[@]}" &
 build machine_ini_fuzz tests/fuzz/machine_ini_fuzz.cpp "${snapshot[@]}" platform/snapshot/machine_ini.cpp \
-  platform/snapshot/fact_sections.cpp platform/snapshot/snapshot_machine.cpp platform/machine.cpp common/collation.cpp
+  platform/snapshot/fact_sections.cpp platform/snapshot/snapshot_machine.cpp platform/machine.cpp platform/file_view.cpp common/collation.cpp
 wait
 build hive_fuzz tests/fuzz/hive_fuzz.cpp platform/hive/hive_file.cpp platform/hive/hive_machine.cpp \
-  platform/hive/windows_root.cpp platform/registry.cpp platform/machine.cpp common/text.cpp common/collation.cpp
+  platform/hive/windows_root.cpp platform/registry.cpp platform/machine.cpp platform/file_view.cpp common/text.cpp common/collation.cpp
 wait
 
 # Seeds from the samples; the hives through the host build's converter.

@@ -6,6 +6,7 @@
 
 #include "common/collation.h"
 #include "common/text.h"
+#include "platform/file_view.h"
 #include "platform/registry.h"
 
 namespace runvane::platform {
@@ -28,22 +29,6 @@ std::optional<std::uint32_t> ParseNumber(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return n;
-}
-
-// Backslashes only, no doubled or trailing separators: "C:/a//b\" -> "C:\a\b".
-std::string NormalisePath(std::string_view path) {
-  std::string out;
-  for (char c : path) {
-    if (c == '/') c = '\\';
-    if (c == '\\' && !out.empty() && out.back() == '\\') continue;
-    out += c;
-  }
-  while (out.size() > 1 && out.back() == '\\') out.pop_back();
-  return out;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The entry of `dir` named `name`, letter case ignored; the exact name first.
@@ -155,17 +140,7 @@ std::optional<std::string> HiveMachine::ShellFolderPath(ShellFolder folder) cons
 std::optional<fs::path> HiveMachine::HostPath(std::string_view windowsPath) const {
   if (hives_.driveRoot.empty()) return std::nullopt;
   std::string path = NormalisePath(windowsPath);
-  // A 32-bit process: System32 is SysWOW64 and SysNative the real System32.
-  if (wow64_) {
-    const std::string system32 = windowsDir_ + "\\System32";
-    const std::string sysnative = windowsDir_ + "\\SysNative";
-    const auto redirect = [&](const std::string& from, const std::string& to) {
-      if (!EqualsNoCase(path, from) && !StartsWithNoCase(path, from + "\\")) return false;
-      path = to + path.substr(from.size());
-      return true;
-    };
-    if (!redirect(sysnative, system32)) redirect(system32, windowsDir_ + "\\SysWOW64");
-  }
+  if (wow64_) path = RedirectFor32BitProcess(std::move(path), windowsDir_);
   // "C:\..." on the drive of the Windows directory, and nothing else.
   const std::string drive = windowsDir_.substr(0, 3);
   if (drive.size() != 3 || drive[1] != ':' || !StartsWithNoCase(path, drive.substr(0, 2)) || path.size() < 3 ||

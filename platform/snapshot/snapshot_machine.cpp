@@ -6,30 +6,12 @@
 #include <sstream>
 
 #include "common/collation.h"
+#include "platform/file_view.h"
 #include "platform/snapshot/fact_sections.h"
 #include "platform/snapshot/machine_ini.h"
 #include "platform/snapshot/reg_file.h"
 
 namespace runvane::platform {
-namespace {
-
-// Backslashes only, no doubled or trailing separators: "C:/a//b\" -> "C:\a\b".
-std::string NormalisePath(std::string_view path) {
-  std::string out;
-  for (char c : path) {
-    if (c == '/') c = '\\';
-    if (c == '\\' && !out.empty() && out.back() == '\\') continue;
-    out += c;
-  }
-  while (out.size() > 1 && out.back() == '\\') out.pop_back();
-  return out;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-}  // namespace
 
 void SnapshotMachine::SetShellFolder(ShellFolder folder, std::string path) {
   (folder == ShellFolder::Desktop ? desktopDir_ : systemDir_) = std::move(path);
@@ -59,19 +41,7 @@ std::optional<std::string> SnapshotMachine::ShellFolderPath(ShellFolder folder) 
 
 std::string SnapshotMachine::RealPath(std::string_view path) const {
   std::string p = NormalisePath(path);
-  if (!wow64_) return p;
-  const std::string windows = NormalisePath(windowsDir_);
-  const std::string system32 = windows + "\\System32";
-  const std::string sysnative = windows + "\\SysNative";
-  const auto redirect = [&](const std::string& from, const std::string& to) {
-    if (EqualsNoCase(p, from) || StartsWithNoCase(p, from + "\\")) {
-      p = to + p.substr(from.size());
-      return true;
-    }
-    return false;
-  };
-  if (!redirect(sysnative, system32)) redirect(system32, windows + "\\SysWOW64");
-  return p;
+  return wow64_ ? RedirectFor32BitProcess(std::move(p), NormalisePath(windowsDir_)) : p;
 }
 
 std::optional<std::uint64_t> SnapshotMachine::FileLength(std::string_view path) const {
