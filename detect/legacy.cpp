@@ -143,6 +143,9 @@ bool IsExcludedByRule(char rule, std::string_view name) {
 void ScanUninstallCatalog(const platform::Machine& m, LineSink& list, RegRoot root, std::string_view uninstallPath) {
   SeenSet seen;
   ForEachUninstallEntry(m, root, uninstallPath, [&](const std::string& entryPath, const std::string& name) {
+    // Comments can only withhold a line the name makes: most entries are
+    // ruled out by their name, without reading another value.
+    if (name.empty() || LegacyCatalogRow(name) == 0) return;
     const auto line = LegacyEntryLine(name, platform::RegReadString(m, root, entryPath, "Comments"));
     if (!line.empty()) AddOncePerPass(list, seen, line, [&] { return DisplayNameEvidence(root, entryPath); });
   });
