@@ -75,10 +75,14 @@ RUNVANE_WINE_TIMEOUT=300 scripts/wine/run-exe.sh "$kind" "$build/runvane-scan.ex
 public=$((1300 + 3 * 100 + 0))
 info=$((1300 + 3 * 100 + 2))
 shares=$((1300 + 3 * 100 + 3))
+# Network Info and Network Shares come first: after a web request the
+# emulated (qemu) 32-bit program crashed in its next WMI query in about one
+# run of four ("uncaught target signal 11"), also with the resolver thread
+# gone; the console program, without a web request before, never did.
 steps=(timeout:120 launch wait-window
-       "command:$public" box:main click:OK
        "command:$info" box:main click:OK
        "command:$shares" box:main click:OK
+       "command:$public" box:main click:OK
        "pause:$zwork\\stopped.go" "command:$public" box:main elapsed click:OK
        "pause:$zwork\\hang.go" "command:$public" box:main elapsed click:OK
        mark command:rescan wait-ready command:exit wait-exit:main)
@@ -190,11 +194,11 @@ PY
 adapter_text=$(scan_part adapter || true)
 shares_text=$(scan_part shares || true)
 check "Public IP Address shows the service's answer for ?pubip (127.0.0.1)" eval \
-  'box_is 1 "Runvane [Public IP Address]" "127.0.0.1" && grep -q "127.0.0.1 GET /[^ ]*?pubip 200" "$work/service.log"'
+  'box_is 3 "Runvane [Public IP Address]" "127.0.0.1" && grep -q "127.0.0.1 GET /[^ ]*?pubip 200" "$work/service.log"'
 check "Network Info shows the adapter text runvane-scan.exe --network prints" eval \
-  '[ -n "$adapter_text" ] && box_is 2 "Runvane [Network Info]" "$adapter_text"'
+  '[ -n "$adapter_text" ] && box_is 1 "Runvane [Network Info]" "$adapter_text"'
 check "Network Shares shows the share list runvane-scan.exe --network prints (or its fallback)" eval \
-  '[ -n "$shares_text" ] && box_is 3 "Runvane [Network Shares]" "$shares_text"'
+  '[ -n "$shares_text" ] && box_is 2 "Runvane [Network Shares]" "$shares_text"'
 elapsed=($(sed -n 's/^elapsed \([0-9]*\) ms$/\1/p' "$out"))
 check "service stopped: Public IP Address shows 0.0.0.0 within 12 s (${elapsed[0]:-?} ms)" eval \
   'box_is 4 "Runvane [Public IP Address]" "0.0.0.0" && [ -n "${elapsed[0]:-}" ] && [ "${elapsed[0]}" -lt 12000 ]'
