@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/text.h"
+#include "platform/key_path.h"
 
 namespace runvane::platform {
 namespace {
@@ -19,18 +20,6 @@ struct Free {
 };
 template <typename T>
 using Owned = std::unique_ptr<T, Free>;
-
-// Calls part(name) for each part of "Microsoft\\Windows\\"; empty parts vanish.
-template <class F>
-bool ForEachPart(std::string_view path, F&& part) {
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const auto end = std::min(path.find('\\', start), path.size());
-    if (end > start && !part(path.substr(start, end - start))) return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/key_path.h"
+
 namespace runvane::platform {
 
 struct RegistryStore::Key {
@@ -52,22 +54,6 @@ struct RegistryStore::Key {
     }
   }
 };
-
-namespace {
-
-// Calls part(name) for each part of "SOFTWARE\\Microsoft\\"; empty parts vanish.
-template <class F>
-bool ForEachPart(std::string_view path, F&& part) {
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const auto end = std::min(path.find('\\', start), path.size());
-    if (end > start && !part(path.substr(start, end - start))) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-}  // namespace
 
 RegistryStore::RegistryStore() : localMachine_(std::make_unique<Key>()), currentUser_(std::make_unique<Key>()) {}
 RegistryStore::RegistryStore(RegistryStore&&) noexcept = default;
