@@ -1,152 +1,247 @@
 #include "platform/snapshot/registry_store.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory_resource>
+#include <unordered_map>
 
 #include "platform/key_path.h"
+#include "platform/snapshot/arena_blocks.h"
 
 namespace runvane::platform {
 
-struct RegistryStore::Key {
-  std::string name;  // as first written
-  // By lower-cased name, hashed: a CLSID key holds a quarter of a million
-  // subkeys, and an ordered map made every insert a walk of its depth.
-  std::unordered_map<std::string, std::unique_ptr<Key>> subkeys;
-  std::vector<std::pair<std::string, RegValue>> values;
-  // Lower-cased name -> place in `values`, built once a key holds many
-  // (a SharedDLLs key holds thousands): a lookup stays O(1), not O(n).
-  std::unordered_map<std::string, std::size_t> index;
+namespace {
 
-  static constexpr std::size_t kIndexFrom = 16;
-
-  std::size_t FindValue(std::string_view valueName) const {
-    if (!index.empty()) {
-      const auto it = index.find(ToLower(valueName));
-      return it == index.end() ? values.size() : it->second;
-    }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (EqualsNoCase(values[i].first, valueName)) return i;
-    }
-    return values.size();
+// Hash of a name as lower-cased, without lowering ASCII names (nearly all
+// registry names) into a copy first. Agrees with EqualsNoCase.
+struct NoCaseHash {
+  static std::uint64_t Lane(std::uint64_t x) {
+    // ASCII letters 'A'..'Z' in all eight bytes at once get their 0x20 bit.
+    const std::uint64_t low7 = x & 0x7f7f7f7f7f7f7f7fu;
+    const std::uint64_t upper = ((low7 + 0x3f3f3f3f3f3f3f3fu) ^ (low7 + 0x2525252525252525u)) & 0x8080808080808080u;
+    return x | (upper >> 2);
   }
-
-  void Set(std::string_view valueName, RegValue value) {
-    if (const std::size_t at = FindValue(valueName); at < values.size()) {
-      values[at].second = std::move(value);
-      return;
+  static std::size_t Mix(std::string_view bytes) {
+    std::uint64_t h = bytes.size() * 0x9e3779b97f4a7c15u;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, bytes.data() + i, 8);
+      h = (h ^ Lane(x)) * 0xff51afd7ed558ccdu;
+      h ^= h >> 32;
     }
-    values.emplace_back(std::string(valueName), std::move(value));
-    if (!index.empty()) {
-      index.emplace(ToLower(valueName), values.size() - 1);
-    } else if (values.size() >= kIndexFrom) {
-      for (std::size_t i = 0; i < values.size(); ++i) index.emplace(ToLower(values[i].first), i);
-    }
+    std::uint64_t tail = 0;
+    if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+    h = (h ^ Lane(tail)) * 0xc4ceb9fe1a85ec53u;
+    return static_cast<std::size_t>(h ^ (h >> 29));
   }
-
-  void Erase(std::string_view valueName) {
-    const std::size_t at = FindValue(valueName);
-    if (at == values.size()) return;
-    values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
-    if (!index.empty()) {
-      index.clear();
-      if (values.size() >= kIndexFrom) {
-        for (std::size_t i = 0; i < values.size(); ++i) index.emplace(ToLower(values[i].first), i);
-      }
-    }
+  std::size_t operator()(std::string_view name) const {
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? Mix(name) : Mix(ToLower(name));
   }
 };
 
-RegistryStore::RegistryStore() : localMachine_(std::make_unique<Key>()), currentUser_(std::make_unique<Key>()) {}
+struct NoCaseEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+};
+
+template <class T>
+using ByName = std::pmr::unordered_map<std::string_view, T, NoCaseHash, NoCaseEqual>;
+
+struct StoredValue {
+  std::string_view name;
+  const std::uint8_t* data;
+  std::uint32_t size;
+  std::uint32_t type;
+  StoredValue* next;  // values keep the order they were first set in
+};
+
+}  // namespace
+
+struct RegistryStore::Key {
+  std::string_view name;            // as first written
+  ByName<Key*>* subkeys = nullptr;  // made with the first subkey
+  StoredValue* first = nullptr;
+  StoredValue* last = nullptr;
+  ByName<StoredValue*>* index = nullptr;  // made once the key holds many values
+  std::size_t valueCount = 0;
+};
+
+// Everything a store holds lives in one arena that grows in large blocks
+// and goes back whole with the store. A 50 MB export holds millions of
+// small names and values; one allocation each made the loader spend most
+// of its time in the allocator and in page faults. Nothing is freed piece
+// by piece: a deleted key or a replaced value stays in the arena until the
+// store goes, which a loader that mostly adds can afford.
+struct RegistryStore::Trees {
+  // Above this many values a key looks names up by hash (a SharedDLLs key
+  // holds thousands), below it by walking them.
+  static constexpr std::size_t kIndexFrom = 16;
+
+  ArenaBlocks blocks;
+  std::pmr::monotonic_buffer_resource arena{ArenaBlocks::kHugeBlock, &blocks};
+  Key* localMachine = Make<Key>();
+  Key* currentUser = Make<Key>();
+
+  template <class T, class... Args>
+  T* Make(Args&&... args) {
+    return std::pmr::polymorphic_allocator<>(&arena).new_object<T>(std::forward<Args>(args)...);
+  }
+
+  std::string_view Copy(std::string_view text) {
+    if (text.empty()) return {};
+    auto* at = static_cast<char*>(arena.allocate(text.size(), 1));
+    std::memcpy(at, text.data(), text.size());
+    return {at, text.size()};
+  }
+
+  const std::uint8_t* Copy(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return nullptr;
+    auto* at = static_cast<std::uint8_t*>(arena.allocate(bytes.size(), 1));
+    std::memcpy(at, bytes.data(), bytes.size());
+    return at;
+  }
+
+  Key* Root(RegRoot root) const { return root == RegRoot::LocalMachine ? localMachine : currentUser; }
+
+  static Key* Sub(const Key* key, std::string_view part) {
+    if (!key->subkeys) return nullptr;
+    const auto it = key->subkeys->find(part);
+    return it == key->subkeys->end() ? nullptr : it->second;
+  }
+
+  Key* SubOrNew(Key* key, std::string_view part) {
+    if (Key* sub = Sub(key, part)) return sub;
+    if (!key->subkeys) key->subkeys = Make<ByName<Key*>>();
+    Key* made = Make<Key>();
+    made->name = Copy(part);
+    key->subkeys->emplace(made->name, made);
+    return made;
+  }
+
+  static StoredValue* FindValue(const Key* key, std::string_view name) {
+    if (key->index) {
+      const auto it = key->index->find(name);
+      return it == key->index->end() ? nullptr : it->second;
+    }
+    for (StoredValue* v = key->first; v; v = v->next) {
+      if (EqualsNoCase(v->name, name)) return v;
+    }
+    return nullptr;
+  }
+
+  void Set(Key* key, std::string_view name, const RegValue& value) {
+    StoredValue* stored = FindValue(key, name);
+    if (!stored) {
+      stored = Make<StoredValue>(StoredValue{Copy(name), nullptr, 0, 0, nullptr});
+      (key->last ? key->last->next : key->first) = stored;
+      key->last = stored;
+      ++key->valueCount;
+      if (key->index) {
+        key->index->emplace(stored->name, stored);
+      } else if (key->valueCount >= kIndexFrom) {
+        key->index = Make<ByName<StoredValue*>>();
+        for (StoredValue* v = key->first; v; v = v->next) key->index->emplace(v->name, v);
+      }
+    }
+    stored->type = value.type;
+    stored->size = static_cast<std::uint32_t>(value.data.size());
+    stored->data = Copy(value.data);
+  }
+
+  static void Erase(Key* key, std::string_view name) {
+    StoredValue* before = nullptr;
+    StoredValue* v = key->first;
+    while (v && !EqualsNoCase(v->name, name)) {
+      before = v;
+      v = v->next;
+    }
+    if (!v) return;
+    (before ? before->next : key->first) = v->next;
+    if (key->last == v) key->last = before;
+    --key->valueCount;
+    if (key->index) key->index->erase(v->name);
+  }
+};
+
+RegistryStore::RegistryStore() : trees_(std::make_unique<Trees>()) {}
 RegistryStore::RegistryStore(RegistryStore&&) noexcept = default;
 RegistryStore& RegistryStore::operator=(RegistryStore&&) noexcept = default;
 RegistryStore::~RegistryStore() = default;
 
 const RegistryStore::Key* RegistryStore::Find(RegRoot root, std::string_view path) const {
-  const Key* key = root == RegRoot::LocalMachine ? localMachine_.get() : currentUser_.get();
+  const Key* key = trees_->Root(root);
   const bool found = ForEachPart(path, [&](std::string_view part) {
-    const auto it = key->subkeys.find(ToLower(part));
-    if (it == key->subkeys.end()) return false;
-    key = it->second.get();
-    return true;
+    key = Trees::Sub(key, part);
+    return key != nullptr;
   });
   return found ? key : nullptr;
 }
 
 RegistryStore::KeyHandle RegistryStore::CreateKey(RegRoot root, std::string_view path) {
-  return CreateKey(root == RegRoot::LocalMachine ? localMachine_.get() : currentUser_.get(), path);
+  return CreateKey(trees_->Root(root), path);
 }
 
 RegistryStore::KeyHandle RegistryStore::CreateKey(KeyHandle parent, std::string_view path) {
   Key* key = parent;
   ForEachPart(path, [&](std::string_view part) {
-    auto& slot = key->subkeys[ToLower(part)];
-    if (!slot) {
-      slot = std::make_unique<Key>();
-      slot->name = std::string(part);
-    }
-    key = slot.get();
+    key = trees_->SubOrNew(key, part);
     return true;
   });
   return key;
 }
 
 void RegistryStore::DeleteKey(RegRoot root, std::string_view path) {
-  std::vector<std::string_view> parts;
+  Key* parent = trees_->Root(root);
+  std::string_view last;
   ForEachPart(path, [&](std::string_view part) {
-    parts.push_back(part);
-    return true;
+    if (!last.empty()) parent = Trees::Sub(parent, last);
+    last = part;
+    return parent != nullptr;
   });
-  if (parts.empty()) return;
-  const std::string last = ToLower(parts.back());
-  parts.pop_back();
-  Key* parent = root == RegRoot::LocalMachine ? localMachine_.get() : currentUser_.get();
-  for (auto part : parts) {
-    const auto it = parent->subkeys.find(ToLower(part));
-    if (it == parent->subkeys.end()) return;
-    parent = it->second.get();
-  }
-  parent->subkeys.erase(last);
+  if (parent && !last.empty() && parent->subkeys) parent->subkeys->erase(last);
 }
 
 void RegistryStore::SetValue(RegRoot root, std::string_view path, std::string_view name, RegValue value) {
-  CreateKey(root, path)->Set(name, std::move(value));
+  SetValue(CreateKey(root, path), name, std::move(value));
 }
 
-void RegistryStore::SetValue(KeyHandle key, std::string_view name, RegValue value) { key->Set(name, std::move(value)); }
+void RegistryStore::SetValue(KeyHandle key, std::string_view name, RegValue value) { trees_->Set(key, name, value); }
 
 void RegistryStore::DeleteValue(RegRoot root, std::string_view path, std::string_view name) {
-  if (Key* key = const_cast<Key*>(Find(root, path))) key->Erase(name);
+  if (const Key* key = Find(root, path)) Trees::Erase(const_cast<Key*>(key), name);
 }
 
-void RegistryStore::DeleteValue(KeyHandle key, std::string_view name) { key->Erase(name); }
+void RegistryStore::DeleteValue(KeyHandle key, std::string_view name) { Trees::Erase(key, name); }
 
 std::optional<RegValue> RegistryStore::Value(RegRoot root, std::string_view path, std::string_view name) const {
   const Key* key = Find(root, path);
-  if (!key) return std::nullopt;
-  const std::size_t at = key->FindValue(name);
-  if (at == key->values.size()) return std::nullopt;
-  return key->values[at].second;
+  const StoredValue* found = key ? Trees::FindValue(key, name) : nullptr;
+  if (!found) return std::nullopt;
+  return RegValue{found->type, std::vector<std::uint8_t>(found->data, found->data + found->size)};
 }
 
 std::vector<std::string> RegistryStore::SubKeyNames(RegRoot root, std::string_view path) const {
   std::vector<std::string> names;
-  if (const Key* key = Find(root, path)) {
-    // Name order is the byte order of the lower-cased names: the order of
-    // the case-insensitive comparison.
-    std::vector<std::pair<std::string_view, std::string_view>> order;
-    order.reserve(key->subkeys.size());
-    for (const auto& [lowered, sub] : key->subkeys) order.emplace_back(lowered, sub->name);
-    std::sort(order.begin(), order.end());
-    names.reserve(order.size());
-    for (const auto& [lowered, name] : order) names.emplace_back(name);
-  }
+  const Key* key = Find(root, path);
+  if (!key || !key->subkeys) return names;
+  // Name order is the byte order of the lower-cased names: the order of
+  // the case-insensitive comparison.
+  std::vector<std::pair<std::string, std::string_view>> order;
+  order.reserve(key->subkeys->size());
+  for (const auto& [name, sub] : *key->subkeys) order.emplace_back(ToLower(name), name);
+  std::sort(order.begin(), order.end());
+  names.reserve(order.size());
+  for (const auto& [lowered, name] : order) names.emplace_back(name);
   return names;
 }
 
 std::vector<std::string> RegistryStore::ValueNames(RegRoot root, std::string_view path) const {
   std::vector<std::string> names;
   if (const Key* key = Find(root, path)) {
-    for (const auto& [name, value] : key->values) {
-      if (!name.empty()) names.push_back(name);
+    for (const StoredValue* v = key->first; v; v = v->next) {
+      if (!v->name.empty()) names.emplace_back(v->name);
     }
   }
   return names;

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/text.h"
@@ -17,6 +16,7 @@ namespace runvane::platform {
 
 class RegistryStore {
   struct Key;
+  struct Trees;
 
  public:
   // A key to write to without walking its path again (the loader sets many
@@ -46,8 +46,7 @@ class RegistryStore {
  private:
   const Key* Find(RegRoot root, std::string_view path) const;
 
-  std::unique_ptr<Key> localMachine_;
-  std::unique_ptr<Key> currentUser_;
+  std::unique_ptr<Trees> trees_;
 };
 
 }  // namespace runvane::platform

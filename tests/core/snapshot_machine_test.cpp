@@ -63,6 +63,27 @@ TEST(RegistryStore, AKeyWithManyValuesFindsThemByAnyCaseAndKeepsTheirOrder) {
   EXPECT_FALSE(store.Value(RegRoot::LocalMachine, "SOFTWARE\\Shared", "Value3").has_value());
 }
 
+TEST(RegistryStore, KeysAreFoundAndDeletedByAnyCase) {
+  // Names past several 8-byte lanes, every letter and its neighbours in
+  // ASCII, and non-ASCII letters whose lower case is non-ASCII.
+  const std::pair<const char*, const char*> names[] = {
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"},
+      {"@[`{Key}", "@[`{kEY}"},
+      {"{4C9F2A1B-77E3-4D0A-9B1C-2E5F6A7B8C9D}", "{4c9f2a1b-77e3-4d0a-9b1c-2e5f6a7b8c9d}"},
+      {"\xC3\x84RGER-Schl\xC3\x9C"
+       "ssel",
+       "\xC3\xA4rger-schl\xC3\xBC"
+       "ssel"},
+  };
+  RegistryStore store;
+  for (const auto& [written, asked] : names) {
+    store.SetValue(RegRoot::LocalMachine, std::string("SOFTWARE\\") + written, "v", {kRegDword, {1, 0, 0, 0}});
+    EXPECT_TRUE(store.Value(RegRoot::LocalMachine, std::string("software\\") + asked, "V").has_value()) << asked;
+  }
+  for (const auto& entry : names) store.DeleteKey(RegRoot::LocalMachine, std::string("Software\\") + entry.second);
+  EXPECT_TRUE(store.SubKeyNames(RegRoot::LocalMachine, "SOFTWARE").empty());
+}
+
 TEST(RegistryStore, SubkeysListInCaseInsensitiveNameOrder) {
   RegistryStore store;
   for (const char* name : {"beta", "Alpha", "\xC3\x84rger", "alpha2", "Zulu", "_under"}) {
