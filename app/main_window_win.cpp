@@ -282,10 +282,18 @@ void MainWindow::ScanFinished(const std::string& summaryLine) {
 void MainWindow::RenderLists() {
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
     HWND box = listBoxes_[i];
+    const auto& lines = lists_.At(i).Lines();
+    // Without redrawing, a list box leaves its scroll bar alone until the
+    // last line is in, instead of resizing it at every line; room for all
+    // lines is made once.
+    SendMessageW(box, WM_SETREDRAW, FALSE, 0);
     SendMessageW(box, LB_RESETCONTENT, 0, 0);
-    for (const std::string& line : lists_.At(i).Lines()) {
+    SendMessageW(box, LB_INITSTORAGE, lines.size(), 0);
+    for (const std::string& line : lines) {
       SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(line).c_str()));
     }
+    SendMessageW(box, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(box, nullptr, TRUE);
   }
 }
 

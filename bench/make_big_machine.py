@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a sample machine with N uninstall entries in each view.
 
-    bench/make_big_machine.py N OUTDIR [--pad-mb M] [--bare]
+    bench/make_big_machine.py N OUTDIR [--pad-mb M] [--utf16] [--bare]
 
 The machine is the 64-bit Windows 10 sample with its .reg files and
 machine.ini, plus one more export holding N entries under each uninstall
@@ -9,7 +9,8 @@ root a scan walks: HKLM native, HKLM WOW6432Node and HKCU. Names come from
 every family the detectors know (so the lists fill up as on a real
 workstation) mixed with ordinary programs; each entry carries the values a
 real one has. --pad-mb adds unrelated keys until the export reaches M
-megabytes (for timing the loader on a workstation-sized export). --bare
+megabytes (for timing the loader on a workstation-sized export); --utf16
+writes that export as regedit does, in UTF-16 with a byte order mark. --bare
 leaves out the base sample's exports: with N = 0, a machine with nothing
 installed.
 """
@@ -74,6 +75,7 @@ def main():
     parser.add_argument("n", type=int)
     parser.add_argument("outdir")
     parser.add_argument("--pad-mb", type=int, default=0)
+    parser.add_argument("--utf16", action="store_true", help="the export in UTF-16LE with a BOM, as regedit writes it")
     parser.add_argument("--bare", action="store_true", help="nothing installed: no exports of the base sample")
     args = parser.parse_args()
 
@@ -88,7 +90,10 @@ def main():
 
     rng = random.Random(args.n)  # the same machine on every run
     uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
-    with open(out / "80-many-entries.reg", "w", encoding="utf-8", newline="\r\n") as f:
+    encoding = "utf-16-le" if args.utf16 else "utf-8"
+    with open(out / "80-many-entries.reg", "w", encoding=encoding, newline="\r\n") as f:
+        if args.utf16:
+            f.write("\ufeff")
         f.write("Windows Registry Editor Version 5.00\n")
         write_entries(f, f"HKEY_LOCAL_MACHINE\\{uninstall}", args.n, rng)
         write_entries(f, f"HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall",

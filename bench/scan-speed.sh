@@ -12,9 +12,10 @@
 # which is taken off (a) and (b). It prints the medians, scan/floor for each
 # size and the growth from 2,000 to 20,000 entries; then the host figures of
 # loading and scanning the same descriptions (processor time) with the peak
-# memory. Under qemu (no 32-bit support in the kernel) the programs' own
-# code runs emulated and the registry calls natively in wineserver:
-# compare the ratios, not the absolute times.
+# memory, and the loader on a 50 MB export (in UTF-8 and in UTF-16). Under
+# qemu (no 32-bit support in the kernel) the programs' own code runs
+# emulated and the registry calls natively in wineserver: compare the
+# ratios, not the absolute times.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -101,3 +102,11 @@ for n in 2000 20000; do
   echo "-- $n entries per view"
   build/host/bench/runvane_scan_bench "$out/machine-$n" "$runs"
 done
+# A workstation's SOFTWARE export runs to 50 MB and more: the loader on one
+# that size, as UTF-8 text and as regedit writes it (UTF-16 with a BOM).
+python3 bench/make_big_machine.py 2000 "$out/machine-50mb" --pad-mb 50
+echo "-- 2000 entries per view in a 50 MB export"
+build/host/bench/runvane_scan_bench "$out/machine-50mb" "$runs"
+python3 bench/make_big_machine.py 2000 "$out/machine-50mb-utf16" --pad-mb 50 --utf16
+echo "-- 2000 entries per view in a 50 MB export in UTF-16"
+build/host/bench/runvane_scan_bench "$out/machine-50mb-utf16" "$runs"
