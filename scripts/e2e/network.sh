@@ -28,10 +28,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 
-if [ -z "${RUNVANE_E2E_INSIDE:-}" ]; then
-  export RUNVANE_E2E_INSIDE=1
-  exec timeout --kill-after=30 1200 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
-fi
+source "$here/display.sh"
+on_private_display 1200 "$@"
 
 source "$repo/scripts/wine/env.sh"
 cd "$repo"

@@ -13,10 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 sample=${1:-samples/win10-x64}
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${RUNVANE_SHOW_INSIDE:-}" ]; then
-  export RUNVANE_SHOW_INSIDE=1
-  exec timeout --kill-after=30 1200 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
-fi
+# With a display of the user's own the window opens there.
+source "$here/display.sh"
+[ -n "${DISPLAY:-}" ] || on_private_display 1200 "$@"
 
 source "$repo/scripts/wine/env.sh"
 cd "$repo"
@@ -35,7 +34,7 @@ if ! wine_try "show.load" 2 scripts/wine/load-sample.sh "$kind" "$sample"; then
 fi
 trap 'wine_stop "$kind"' EXIT
 
-if [ -z "${RUNVANE_SHOW_INSIDE:-}" ]; then
+if [ -z "${RUNVANE_E2E_INSIDE:-}" ]; then
   echo "Starting runvane.exe; close its window to end." >&2
   wine_in "$kind" wine "$exe" </dev/null >/dev/null 2>&1 || true
   exit 0

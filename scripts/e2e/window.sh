@@ -33,11 +33,8 @@ repo=$(cd "$here/../.." && pwd)
 case=${1:?usage: window.sh win64|win2k|winxp [SHOT.png]}
 shot=${2:-}
 
-if [ -z "${RUNVANE_E2E_INSIDE:-}" ]; then
-  # Wine's windows need a display: a private X server for this run.
-  export RUNVANE_E2E_INSIDE=1
-  exec timeout --kill-after=30 2700 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
-fi
+source "$here/display.sh"
+on_private_display 2700 "$@"
 
 source "$repo/scripts/wine/env.sh"
 cd "$repo"
