@@ -74,10 +74,15 @@ int main(int argc, char** argv) {
     scans.push_back(Seconds([&] { runvane::RunScan(machine, lists); }));
     summary = runvane::SummaryLine(lists);
   }
+  // On a shared virtual machine the same work takes up to twice as long
+  // from one run to the next; the fastest run is the best estimate of what
+  // the work itself costs, the median of what a user may see.
   const double load = Median(loads);
+  const double fastest = *std::min_element(loads.begin(), loads.end());
   std::printf("%s\n", summary.c_str());
-  std::printf("load  %8.3f s cpu  (%.1f MB of .reg text, %.0f MB/s)  peak %.0f MB\n", load, regBytes / 1e6,
-              regBytes / 1e6 / load, loadPeak);
-  std::printf("scan  %8.3f s cpu  peak %.0f MB\n", Median(scans), PeakMegabytes());
+  std::printf("load  %8.3f s cpu  (%.1f MB of .reg text, %.0f MB/s; fastest of %d %.3f s, %.0f MB/s)  peak %.0f MB\n",
+              load, regBytes / 1e6, regBytes / 1e6 / load, runs, fastest, regBytes / 1e6 / fastest, loadPeak);
+  std::printf("scan  %8.3f s cpu  (fastest %.3f s)  peak %.0f MB\n", Median(scans),
+              *std::min_element(scans.begin(), scans.end()), PeakMegabytes());
   return 0;
 }

@@ -3,51 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <memory_resource>
-#include <unordered_map>
 
 #include "platform/key_path.h"
 #include "platform/snapshot/arena_blocks.h"
+#include "platform/snapshot/name_table.h"
 
 namespace runvane::platform {
 
 namespace {
-
-// Hash of a name as lower-cased, without lowering ASCII names (nearly all
-// registry names) into a copy first. Agrees with EqualsNoCase.
-struct NoCaseHash {
-  static std::uint64_t Lane(std::uint64_t x) {
-    // ASCII letters 'A'..'Z' in all eight bytes at once get their 0x20 bit.
-    const std::uint64_t low7 = x & 0x7f7f7f7f7f7f7f7fu;
-    const std::uint64_t upper = ((low7 + 0x3f3f3f3f3f3f3f3fu) ^ (low7 + 0x2525252525252525u)) & 0x8080808080808080u;
-    return x | (upper >> 2);
-  }
-  static std::size_t Mix(std::string_view bytes) {
-    std::uint64_t h = bytes.size() * 0x9e3779b97f4a7c15u;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-      std::uint64_t x;
-      std::memcpy(&x, bytes.data() + i, 8);
-      h = (h ^ Lane(x)) * 0xff51afd7ed558ccdu;
-      h ^= h >> 32;
-    }
-    std::uint64_t tail = 0;
-    if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-    h = (h ^ Lane(tail)) * 0xc4ceb9fe1a85ec53u;
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  }
-  std::size_t operator()(std::string_view name) const {
-    const bool ascii =
-        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? Mix(name) : Mix(ToLower(name));
-  }
-};
-
-struct NoCaseEqual {
-  bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
-};
-
-template <class T>
-using ByName = std::pmr::unordered_map<std::string_view, T, NoCaseHash, NoCaseEqual>;
 
 struct StoredValue {
   std::string_view name;
@@ -60,11 +23,11 @@ struct StoredValue {
 }  // namespace
 
 struct RegistryStore::Key {
-  std::string_view name;            // as first written
-  ByName<Key*>* subkeys = nullptr;  // made with the first subkey
+  std::string_view name;              // as first written
+  NameTable<Key>* subkeys = nullptr;  // made with the first subkey
   StoredValue* first = nullptr;
   StoredValue* last = nullptr;
-  ByName<StoredValue*>* index = nullptr;  // made once the key holds many values
+  NameTable<StoredValue>* index = nullptr;  // made once the key holds many values
   std::size_t valueCount = 0;
 };
 
@@ -105,26 +68,19 @@ struct RegistryStore::Trees {
 
   Key* Root(RegRoot root) const { return root == RegRoot::LocalMachine ? localMachine : currentUser; }
 
-  static Key* Sub(const Key* key, std::string_view part) {
-    if (!key->subkeys) return nullptr;
-    const auto it = key->subkeys->find(part);
-    return it == key->subkeys->end() ? nullptr : it->second;
-  }
+  static Key* Sub(const Key* key, std::string_view part) { return key->subkeys ? key->subkeys->Find(part) : nullptr; }
 
   Key* SubOrNew(Key* key, std::string_view part) {
-    if (Key* sub = Sub(key, part)) return sub;
-    if (!key->subkeys) key->subkeys = Make<ByName<Key*>>();
-    Key* made = Make<Key>();
-    made->name = Copy(part);
-    key->subkeys->emplace(made->name, made);
-    return made;
+    if (!key->subkeys) key->subkeys = Make<NameTable<Key>>(&arena);
+    return key->subkeys->FindOrAdd(part, [&] {
+      Key* made = Make<Key>();
+      made->name = Copy(part);
+      return made;
+    });
   }
 
   static StoredValue* FindValue(const Key* key, std::string_view name) {
-    if (key->index) {
-      const auto it = key->index->find(name);
-      return it == key->index->end() ? nullptr : it->second;
-    }
+    if (key->index) return key->index->Find(name);
     for (StoredValue* v = key->first; v; v = v->next) {
       if (EqualsNoCase(v->name, name)) return v;
     }
@@ -139,10 +95,10 @@ struct RegistryStore::Trees {
       key->last = stored;
       ++key->valueCount;
       if (key->index) {
-        key->index->emplace(stored->name, stored);
+        key->index->FindOrAdd(stored->name, [stored] { return stored; });
       } else if (key->valueCount >= kIndexFrom) {
-        key->index = Make<ByName<StoredValue*>>();
-        for (StoredValue* v = key->first; v; v = v->next) key->index->emplace(v->name, v);
+        key->index = Make<NameTable<StoredValue>>(&arena);
+        for (StoredValue* v = key->first; v; v = v->next) key->index->FindOrAdd(v->name, [v] { return v; });
       }
     }
     stored->type = value.type;
@@ -161,7 +117,7 @@ struct RegistryStore::Trees {
     (before ? before->next : key->first) = v->next;
     if (key->last == v) key->last = before;
     --key->valueCount;
-    if (key->index) key->index->erase(v->name);
+    if (key->index) key->index->Erase(v->name);
   }
 };
 
@@ -200,7 +156,7 @@ void RegistryStore::DeleteKey(RegRoot root, std::string_view path) {
     last = part;
     return parent != nullptr;
   });
-  if (parent && !last.empty() && parent->subkeys) parent->subkeys->erase(last);
+  if (parent && !last.empty() && parent->subkeys) parent->subkeys->Erase(last);
 }
 
 void RegistryStore::SetValue(RegRoot root, std::string_view path, std::string_view name, RegValue value) {
@@ -230,7 +186,7 @@ std::vector<std::string> RegistryStore::SubKeyNames(RegRoot root, std::string_vi
   // the case-insensitive comparison.
   std::vector<std::pair<std::string, std::string_view>> order;
   order.reserve(key->subkeys->size());
-  for (const auto& [name, sub] : *key->subkeys) order.emplace_back(ToLower(name), name);
+  key->subkeys->ForEach([&](const Key& sub) { order.emplace_back(ToLower(sub.name), sub.name); });
   std::sort(order.begin(), order.end());
   names.reserve(order.size());
   for (const auto& [lowered, name] : order) names.emplace_back(name);
