@@ -6,10 +6,11 @@ namespace runvane::detect {
 
 void ForEachUninstallEntry(const platform::Machine& m, platform::RegRoot root, std::string_view uninstallPath,
                            const std::function<void(const std::string& entryPath, const std::string& name)>& visit) {
-  for (const auto& sub : platform::RegEnumSubKeys(m, root, uninstallPath)) {
-    const std::string entryPath = std::string(uninstallPath) + "\\" + sub;
-    visit(entryPath, platform::RegReadString(m, root, entryPath, "DisplayName"));
-  }
+  std::string entryPath;
+  m.ForEachSubKeyString(root, uninstallPath, "DisplayName", [&](const std::string& sub, const std::string& name) {
+    entryPath.assign(uninstallPath).append("\\").append(sub);
+    visit(entryPath, name);
+  });
 }
 
 }  // namespace runvane::detect

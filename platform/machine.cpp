@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include "platform/registry.h"
+
 namespace runvane::platform {
 namespace {
 
@@ -25,6 +27,15 @@ class PathKeyReader final : public RegKeyReader {
 
 std::unique_ptr<RegKeyReader> Machine::OpenKey(RegRoot root, std::string_view path) const {
   return std::make_unique<PathKeyReader>(*this, root, path);
+}
+
+void Machine::ForEachSubKeyString(RegRoot root, std::string_view path, std::string_view name,
+                                  const SubKeyStringVisit& visit) const {
+  std::string subPath;
+  for (const std::string& sub : RegEnumSubKeys(*this, root, path)) {
+    subPath.assign(path).append("\\").append(sub);
+    visit(sub, RegReadString(*this, root, subPath, name));
+  }
 }
 
 }  // namespace runvane::platform

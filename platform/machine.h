@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,13 @@ class Machine {
   // The key at the path for several reads; null when it cannot be opened.
   // By default a reader that asks the path reads above each time.
   virtual std::unique_ptr<RegKeyReader> OpenKey(RegRoot root, std::string_view path) const;
+  // visit(subkey, text) for each subkey of the key (as RegEnumSubKeys lists
+  // them) with its string value `name` (as RegReadString reads it, empty
+  // when missing). By default the reads above, each time; the per-scan layer
+  // walks a key once and answers the detectors' later walks from memory.
+  using SubKeyStringVisit = std::function<void(const std::string& subKey, const std::string& text)>;
+  virtual void ForEachSubKeyString(RegRoot root, std::string_view path, std::string_view name,
+                                   const SubKeyStringVisit& visit) const;
 
   // --- Process and OS.
   // True for a 32-bit process on 64-bit Windows, which this program always is

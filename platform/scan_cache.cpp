@@ -47,6 +47,19 @@ std::vector<std::string> ScanCache::ValueNames(RegRoot root, std::string_view pa
   return *key.valueNames;
 }
 
+void ScanCache::ForEachSubKeyString(RegRoot root, std::string_view path, std::string_view name,
+                                    const SubKeyStringVisit& visit) const {
+  while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  std::string prefix = root == RegRoot::LocalMachine ? "M:" : "U:";
+  AppendLower(prefix, name);
+  prefix += '\0';  // no value name holds one
+  const auto& walk = Remember(walks_, prefix, path, [&](auto& subKeys) {
+    Machine::ForEachSubKeyString(
+        root, path, name, [&](const std::string& sub, const std::string& text) { subKeys.emplace_back(sub, text); });
+  });
+  for (const auto& [sub, text] : walk) visit(sub, text);
+}
+
 bool ScanCache::IsWow64() const {
   if (!wow64_) wow64_ = Inner().IsWow64();
   return *wow64_;

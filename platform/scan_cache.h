@@ -27,6 +27,8 @@ class ScanCache final : public ForwardingMachine {
   std::optional<RegValue> QueryValue(RegRoot root, std::string_view path, std::string_view name) const override;
   std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const override;
   std::vector<std::string> ValueNames(RegRoot root, std::string_view path) const override;
+  void ForEachSubKeyString(RegRoot root, std::string_view path, std::string_view name,
+                           const SubKeyStringVisit& visit) const override;
   bool IsWow64() const override;
   std::optional<OsVersionInfo> QueryOsVersion() const override;
   std::string WindowsDirectory() const override;
@@ -52,6 +54,9 @@ class ScanCache final : public ForwardingMachine {
 
   mutable std::string lowered_;
   mutable ByLowered<Key> keys_;  // by root and lower-cased path
+  // Walks of a key's subkeys with one string value each, in order: by root,
+  // value name and path, lower-cased.
+  mutable ByLowered<std::vector<std::pair<std::string, std::string>>> walks_;
   mutable std::optional<bool> wow64_;
   mutable std::optional<std::optional<OsVersionInfo>> version_;
   mutable std::optional<std::string> windowsDir_;
