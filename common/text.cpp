@@ -227,6 +227,26 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
   return false;
 }
 
+NoCaseKeywords::NoCaseKeywords(const std::vector<std::string_view>& keywords) {
+  for (const std::string_view keyword : keywords) {
+    ascii_.push_back(IsAscii(keyword));
+    std::string folded(keyword);
+    if (ascii_.back()) std::transform(folded.begin(), folded.end(), folded.begin(), LowerAscii);
+    folded_.push_back(std::move(folded));
+  }
+}
+
+std::size_t NoCaseKeywords::FirstIn(std::string_view text) const {
+  // Against an ASCII keyword only ASCII bytes can match, so folding just
+  // the ASCII letters of the text answers as ContainsNoCase does.
+  std::string folded(text);
+  std::transform(folded.begin(), folded.end(), folded.begin(), LowerAscii);
+  for (std::size_t i = 0; i < folded_.size(); ++i) {
+    if (ascii_[i] ? folded.find(folded_[i]) != std::string::npos : ContainsNoCase(text, folded_[i])) return i;
+  }
+  return std::string_view::npos;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   const bool asciiA = IsAscii(a);
   const bool asciiB = IsAscii(b);

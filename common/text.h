@@ -51,6 +51,22 @@ bool Contains(std::string_view text, std::string_view part);
 bool ContainsNoCase(std::string_view text, std::string_view part);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
+// Which of a fixed list of keywords is the first (in list order) to occur in
+// a text, case ignored, as ContainsNoCase tells: the text's ASCII letters are
+// folded once per question and each ASCII keyword found by plain search,
+// not folded again at every comparison. A catalogue tests every uninstall
+// name against dozens of keywords.
+class NoCaseKeywords {
+ public:
+  explicit NoCaseKeywords(const std::vector<std::string_view>& keywords);
+  // The keyword's place in the list, or npos when none occurs.
+  std::size_t FirstIn(std::string_view text) const;
+
+ private:
+  std::vector<std::string> folded_;  // ASCII keywords folded; others as given
+  std::vector<bool> ascii_;
+};
+
 // Strict "less" under ToLower, for maps keyed by registry and file names.
 struct NoCaseLess {
   using is_transparent = void;

@@ -168,12 +168,13 @@ std::string CleanLegacyName(std::string_view name) {
 }
 
 int LegacyCatalogRow(std::string_view name) {
-  int row = 0;
-  for (const auto& entry : kLegacyCatalog) {
-    ++row;
-    if (ContainsNoCase(name, entry.keyword)) return row;
-  }
-  return 0;
+  static const NoCaseKeywords keywords([] {
+    std::vector<std::string_view> list;
+    for (const auto& entry : kLegacyCatalog) list.push_back(entry.keyword);
+    return list;
+  }());
+  const std::size_t at = keywords.FirstIn(name);
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
 bool HasPhysXComponentMark(std::string_view comments) { return ContainsNoCase(comments, kPhysXComponentMark); }
