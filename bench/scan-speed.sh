@@ -70,6 +70,13 @@ for n in 2000 20000; do
   printf 'median of %d: empty %.3f s, floor %.3f s, scan %.3f s\n' "$runs" "$empty" "$floor" "$scan"
   printf 'without the start: floor %s s, scan %s s, scan/floor %.2f\n' "${floor_net[$n]}" "${scan_net[$n]}" \
     "$(awk -v s="${scan_net[$n]}" -v f="${floor_net[$n]}" 'BEGIN {print s / f}')"
+  # A shared virtual machine slows whole runs down now and then; the
+  # fastest run of each program is the figure such pauses touch least.
+  fastest() { awk -v p="$1" '$1 == p {print $2}' "$out/times-$n.txt" | sort -n | head -1; }
+  printf 'fastest runs, without the fastest start: floor %.3f s, scan %.3f s, scan/floor %.2f\n' \
+    "$(awk -v a="$(fastest floor)" -v e="$(fastest empty)" 'BEGIN {print a - e}')" \
+    "$(awk -v a="$(fastest scan)" -v e="$(fastest empty)" 'BEGIN {print a - e}')" \
+    "$(awk -v s="$(fastest scan)" -v f="$(fastest floor)" -v e="$(fastest empty)" 'BEGIN {print (s - e) / (f - e)}')"
   wine_stop win64
 done
 printf 'growth from 2,000 to 20,000 entries: scan %.1fx, floor %.1fx\n' \
