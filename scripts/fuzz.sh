@@ -26,7 +26,8 @@ fi
 out=build/fuzz
 mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
-snapshot=(platform/snapshot/reg_file.cpp platform/snapshot/registry_store.cpp common/text.cpp)
+snapshot=(platform/snapshot/reg_file.cpp platform/snapshot/registry_store.cpp platform/snapshot/arena_blocks.cpp
+  platform/snapshot/name_table.cpp common/text.cpp)
 build() {  # NAME SOURCES...: rebuilt when a source is newer
   local name=$1
   shift
@@ -39,7 +40,8 @@ build() {  # NAME SOURCES...: rebuilt when a source is newer
 }
 build reg_file_fuzz tests/fuzz/reg_file_fuzz.cpp "${snapshot[@]}" &
 build machine_ini_fuzz tests/fuzz/machine_ini_fuzz.cpp "${snapshot[@]}" platform/snapshot/machine_ini.cpp \
-  platform/snapshot/fact_sections.cpp platform/snapshot/snapshot_machine.cpp platform/machine.cpp platform/file_view.cpp common/collation.cpp
+  platform/snapshot/fact_sections.cpp platform/snapshot/snapshot_machine.cpp platform/machine.cpp platform/registry.cpp \
+  platform/file_view.cpp common/collation.cpp
 wait
 build hive_fuzz tests/fuzz/hive_fuzz.cpp platform/hive/hive_file.cpp platform/hive/hive_machine.cpp \
   platform/hive/windows_root.cpp platform/registry.cpp platform/machine.cpp platform/file_view.cpp common/text.cpp common/collation.cpp
