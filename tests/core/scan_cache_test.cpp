@@ -90,6 +90,22 @@ TEST(ScanCache, KeyAndValueNamesIgnoreCaseAndTrailingBackslashes) {
   EXPECT_EQ(RegReadString(cached, kHklm, "software\\test\\ENTRY\\", "displayname"), "Name");
   EXPECT_EQ(RegEnumSubKeys(cached, kHklm, "SOFTWARE\\TEST\\"), std::vector<std::string>{"Entry"});
   EXPECT_EQ(RegReadString(cached, kHklm, "SOFTWARE\\Missing", "DisplayName", "none"), "none");
+
+  // A walk with one string each, asked in another case: the same pairs as
+  // the machine's own walk, an entry without the value giving empty text.
+  m.Registry().CreateKey(kHklm, "SOFTWARE\\Test\\Bare");
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  const auto walk = [](const Machine& on, std::string_view path, std::string_view name) {
+    Pairs pairs;
+    on.ForEachSubKeyString(kHklm, path, name,
+                           [&](const std::string& sub, const std::string& text) { pairs.emplace_back(sub, text); });
+    return pairs;
+  };
+  const Pairs expected{{"Bare", ""}, {"Entry", "Name"}};
+  EXPECT_EQ(walk(m, "SOFTWARE\\Test", "DisplayName"), expected);
+  const ScanCache fresh(m);  // the layer above read the key before Bare came
+  EXPECT_EQ(walk(fresh, "SOFTWARE\\Test", "DisplayName"), expected);
+  EXPECT_EQ(walk(fresh, "software\\TEST\\", "displayname"), expected);
 }
 
 TEST(RunScan, ARescanSeesWhatChangedSinceTheLastScan) {
