@@ -26,26 +26,43 @@ fi
 out=build/fuzz
 mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
-snapshot=(platform/snapshot/reg_file.cpp platform/snapshot/registry_store.cpp platform/snapshot/arena_blocks.cpp
-  platform/snapshot/name_table.cpp common/text.cpp)
-build() {  # NAME SOURCES...: rebuilt when a source is newer
-  local name=$1
-  shift
-  local newer=0
-  for f in "$@" platform/*.h platform/*/*.h common/*.h; do [ "$f" -nt "$out/$name" ] && newer=1 && break; done
-  if [ ! -x "$out/$name" ] || ((newer)); then
-    echo "fuzz: building $name"
-    clang++-14 "${flags[@]}" "$@" -o "$out/$name" -lhivex
+object_flags=(-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I.)
+# The readers and all they use: the portable files of platform/ and common/,
+# compiled once into an archive each target links against (the linker takes
+# what a target needs), so a new source file needs no list here. A file is
+# compiled again when it or any header there is newer than its object.
+mkdir -p "$out/obj"
+object_of() { echo "$out/obj/$(tr / _ <<<"${1%.cpp}").o"; }
+newest_header=$(ls -t platform/*.h platform/*/*.h common/*.h | head -1)
+objects=()
+stale=()
+for src in platform/*.cpp platform/*/*.cpp common/*.cpp; do
+  case $src in *_win.cpp) continue ;; esac
+  obj=$(object_of "$src")
+  objects+=("$obj")
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ "$newest_header" -nt "$obj" ]; then stale+=("$src"); fi
+done
+if ((${#stale[@]})); then
+  echo "fuzz: compiling ${#stale[@]} reader sources"
+  pids=()
+  for src in "${stale[@]}"; do
+    clang++-14 "${object_flags[@]}" -c "$src" -o "$(object_of "$src")" &
+    pids+=($!)
+    if ((${#pids[@]} >= 2)); then  # two at a time; a failed one ends the script
+      wait "${pids[0]}"
+      pids=("${pids[@]:1}")
+    fi
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  rm -f "$out/libreaders.a"
+fi
+[ -f "$out/libreaders.a" ] || ar rcs "$out/libreaders.a" "${objects[@]}"
+for target in reg_file_fuzz machine_ini_fuzz hive_fuzz; do
+  if [ ! -x "$out/$target" ] || [ "tests/fuzz/$target.cpp" -nt "$out/$target" ] || [ "$out/libreaders.a" -nt "$out/$target" ]; then
+    echo "fuzz: building $target"
+    clang++-14 "${flags[@]}" "tests/fuzz/$target.cpp" "$out/libreaders.a" -lhivex -o "$out/$target"
   fi
-}
-build reg_file_fuzz tests/fuzz/reg_file_fuzz.cpp "${snapshot[@]}" &
-build machine_ini_fuzz tests/fuzz/machine_ini_fuzz.cpp "${snapshot[@]}" platform/snapshot/machine_ini.cpp \
-  platform/snapshot/fact_sections.cpp platform/snapshot/snapshot_machine.cpp platform/machine.cpp platform/registry.cpp \
-  platform/file_view.cpp common/collation.cpp
-wait
-build hive_fuzz tests/fuzz/hive_fuzz.cpp platform/hive/hive_file.cpp platform/hive/hive_machine.cpp \
-  platform/hive/windows_root.cpp platform/registry.cpp platform/machine.cpp platform/file_view.cpp common/text.cpp common/collation.cpp
-wait
+done
 
 # Seeds from the samples; the hives through the host build's converter.
 bash scripts/build.sh host runvane-reg2hive >/dev/null
