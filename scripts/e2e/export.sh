@@ -115,18 +115,8 @@ wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@
 for _ in $(seq 60); do [ -s "$work/opened.log" ] && break; sleep 1; done
 echo "driver ran $((SECONDS - start)) s in all"
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...
-  if "${@:2}"; then
-    echo "PASS export $(basename "$sample"): $1"
-    passed=$((passed + 1))
-  else
-    echo "FAIL export $(basename "$sample"): $1"
-    failed=$((failed + 1))
-  fi
-}
-box_lines() { grep -A2 "^box-title: " "$out" | grep -v '^--$' | sed -n "$(( ($1 - 1) * 3 + 1 )),$(( $1 * 3 ))p"; }
+source "$here/checks.sh"
+check_label="export $(basename "$sample")"
 tags=(TXT CSV JSON XML HTM)
 exts=(txt csv json xml htm)
 # The generation-time line of each format, left out of the comparison, and
@@ -183,5 +173,4 @@ if ((failed)); then
   cut -c1-300 "$out" >&2
   tail -20 "$work/driver.err" >&2
 fi
-echo "$passed passed, $failed failed"
-((failed == 0))
+checks_done

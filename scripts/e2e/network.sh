@@ -121,18 +121,8 @@ wine_in win32 timeout 600 "$WINE32_LOADER" "$work/runvane-driver.exe" "$zwork\\r
   </dev/null >"$out2000" 2>"$work/driver-2000.err" || true
 echo "Windows 2000 session ran $((SECONDS - start)) s"
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...
-  if "${@:2}"; then
-    echo "PASS network: $1"
-    passed=$((passed + 1))
-  else
-    echo "FAIL network: $1"
-    failed=$((failed + 1))
-  fi
-}
-has() { grep -Fxq -- "$1" "$out"; }
+source "$here/checks.sh"
+check_label=network
 # legacy_box_ok: the Windows 2000 box is the adapter text of --network there;
 # when it names an adapter, its address is one the host's adapters have
 # (GetAdaptersInfo is real under Wine) and the DNS lines are the sample's
@@ -215,5 +205,4 @@ if ((failed)); then
   echo "--- Windows 2000 driver output and --network" >&2
   cat "$out2000" "$work/driver-2000.err" "$work/network-2000.txt" "$work/scan-2000.err" >&2
 fi
-echo "$passed passed, $failed failed"
-((failed == 0))
+checks_done

@@ -168,19 +168,8 @@ stop_server
 echo "driver ran $((SECONDS - start)) s in all"
 echo "Check for Updates answered after (ms): $(sed -n 's/^elapsed \([0-9]*\) ms$/\1/p' "$out" | paste -sd ' ')"
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...
-  if "${@:2}"; then
-    echo "PASS web: $1"
-    passed=$((passed + 1))
-  else
-    echo "FAIL web: $1"
-    failed=$((failed + 1))
-  fi
-}
-has() { grep -Fxq -- "$1" "$out"; }
-box_lines() { grep -A2 "^box-title: " "$out" | grep -v '^--$' | sed -n "$((($1 - 1) * 3 + 1)),$(($1 * 3))p"; }
+source "$here/checks.sh"
+check_label=web
 box_is() {  # box_is N TITLE TEXT BUTTONS
   diff <(box_lines "$1") <(printf 'box-title: %s\nbox-text: %s\nbox-buttons: %s\n' "$2" "$3" "$4") >&2
 }
@@ -238,5 +227,4 @@ if ((failed)); then
   echo "--- addresses opened" >&2
   cat "$urls" >&2
 fi
-echo "$passed passed, $failed failed"
-((failed == 0))
+checks_done

@@ -136,18 +136,8 @@ out=$WINE_TRY_LOG
 [ "$driver_status" -eq 0 ] || echo "the driver timed out in every try (status $driver_status)" >&2
 echo "driver ran $((SECONDS - start)) s in all"
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...
-  if "${@:2}"; then
-    echo "PASS $case: $1"
-    passed=$((passed + 1))
-  else
-    echo "FAIL $case: $1"
-    failed=$((failed + 1))
-  fi
-}
-has() { grep -Fxq -- "$1" "$out"; }
+source "$here/checks.sh"
+check_label=$case
 # The Nth dump (1-based) of the window's lists.
 nth_dump() {
   awk -v n="$1" '/^begin-dump$/{k++; on=(k==n); next} /^end-dump$/{on=0; next} on' "$out"
@@ -158,7 +148,6 @@ exit_of() { grep -q "^exit $1: 0 " "$out"; }
 # The Nth "windows:" line: program windows and message boxes at that step.
 windows_at() { grep "^windows: " "$out" | sed -n "$1p"; }
 # Title, text and buttons of the Nth message box the driver saw.
-box_lines() { grep -A2 "^box-title: " "$out" | grep -v '^--$' | sed -n "$(( ($1 - 1) * 3 + 1 )),$(( $1 * 3 ))p"; }
 
 # The boxes runvane.exe should show, as the program's own code builds them
 # (build/host/tests/runvane-e2e-facts), in the lines the driver prints.
@@ -344,5 +333,4 @@ if ((failed)); then
   [ -f "$work/driver.err" ] && tail -20 "$work/driver.err" >&2
   tail -20 "${out%.log}.err" >&2
 fi
-echo "$passed passed, $failed failed"
-((failed == 0))
+checks_done

@@ -1,0 +1,32 @@
+# Sourced by the end-to-end scripts for their verdicts over what the driver
+# printed (the file named by $out, read at each call).
+#
+#   check_label=TEXT          what each PASS/FAIL line names
+#   check NAME COMMAND...     runs COMMAND: "PASS TEXT: NAME" or "FAIL TEXT: NAME"
+#   has LINE                  true when $out holds LINE as a whole line
+#   box_lines N               the Nth message box read: its title, text and
+#                             buttons lines
+#   checks_done               prints "N passed, N failed"; false after any failure
+
+passed=0
+failed=0
+check_label=${check_label:-}
+
+check() {
+  if "${@:2}"; then
+    echo "PASS $check_label: $1"
+    passed=$((passed + 1))
+  else
+    echo "FAIL $check_label: $1"
+    failed=$((failed + 1))
+  fi
+}
+
+has() { grep -Fxq -- "$1" "$out"; }
+
+box_lines() { grep -A2 "^box-title: " "$out" | grep -v '^--$' | sed -n "$((($1 - 1) * 3 + 1)),$(($1 * 3))p"; }
+
+checks_done() {
+  echo "$passed passed, $failed failed"
+  ((failed == 0))
+}
