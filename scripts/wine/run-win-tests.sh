@@ -8,7 +8,7 @@
 #   scripts/wine/run-win-tests.sh [win64|win32...] [-- GTEST_ARGS...]
 #
 # Exits non-zero when a run fails. Only a run that timed out is tried again;
-# every try's output stays in out/logs/win-tests.KIND.tryN.log.
+# every try's output stays in out/logs/win-tests.KIND.PART.tryN.log.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 here=$(dirname "$0")
@@ -36,16 +36,25 @@ for kind in "${kinds[@]}"; do
   echo "== Windows tests in the $kind prefix (Windows $(cat "$dir/runvane-version"))"
   # The tests take seconds; a start-up hung on an emulated Wine service
   # times out (status 124) and gets one more try. Each try's output is kept
-  # in out/logs/win-tests.KIND.tryN.log.
-  run_status=0
-  RUNVANE_WINE_ARCH=$kind RUNVANE_WINE_VERSION=$(cat "$dir/runvane-version") RUNVANE_WINE_TIMEOUT=300 \
-    wine_try "win-tests.$kind" 2 "$here/run-exe.sh" "$kind" "$tests" --gtest_color=no "$@" || run_status=$?
-  cat "$WINE_TRY_LOG"
-  if [ "$run_status" -ne 0 ]; then
-    cat "${WINE_TRY_LOG%.log}.err" >&2
-    echo "== $kind: the tests failed (status $run_status; logs out/logs/win-tests.$kind.try*)"
-  fi
-  [ "$run_status" -eq 0 ] || status=1
+  # in out/logs/win-tests.KIND.PART.tryN.log.
+  # Without arguments the IP Helper tests run first, in a process of their
+  # own: made a few seconds into the whole run, right after the prefix's
+  # cold start, the same calls crashed the emulated process (qemu signal
+  # 11) in 3 of 10 runs, and in none of 10 this way.
+  filters=("--gtest_filter=LiveNetwork.*" "--gtest_filter=-LiveNetwork.*")
+  (($#)) && filters=("")
+  for part in "${!filters[@]}"; do
+    run_status=0
+    RUNVANE_WINE_ARCH=$kind RUNVANE_WINE_VERSION=$(cat "$dir/runvane-version") RUNVANE_WINE_TIMEOUT=300 \
+      wine_try "win-tests.$kind.$part" 2 "$here/run-exe.sh" "$kind" "$tests" --gtest_color=no ${filters[$part]:+"${filters[$part]}"} "$@" ||
+      run_status=$?
+    cat "$WINE_TRY_LOG"
+    if [ "$run_status" -ne 0 ]; then
+      cat "${WINE_TRY_LOG%.log}.err" >&2
+      echo "== $kind: the tests failed (status $run_status; logs out/logs/win-tests.$kind.$part.try*)"
+    fi
+    [ "$run_status" -eq 0 ] || status=1
+  done
   echo "== $kind: $((SECONDS - start)) s"
 done
 exit $status
