@@ -62,7 +62,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv);
 
 extern const char* const kUsage;
 
-// "runvane-scan: <message>" on standard error; returns 2.
+// "runvane-scan: <message>" on standard error.
+void Note(const std::string& message);
+// The same; returns 2.
 int Fail(const std::string& message);
 
 // Writes the bytes to the file, or to standard output when `file` is

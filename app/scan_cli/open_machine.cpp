@@ -16,6 +16,7 @@ std::optional<OpenedMachine> OpenOffline(const platform::OfflineWindowsOptions& 
     error = std::move(offline.error);
     return std::nullopt;
   }
+  for (const std::string& line : offline.skipped) Note(line);
   // A code page the reports cannot write falls back to Western, the default.
   const unsigned codePage = desktop::IsKnownCodePage(offline.ansiCodePage) ? offline.ansiCodePage : 1252;
   OpenedMachine opened;

@@ -60,8 +60,10 @@ const char* const kUsage =
     "                  holding the lists that changed\n"
     "  --help, -h      show this help\n";
 
+void Note(const std::string& message) { std::fprintf(stderr, "runvane-scan: %s\n", message.c_str()); }
+
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "runvane-scan: %s\n", message.c_str());
+  Note(message);
   return 2;
 }
 

@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <system_error>
 
 #include "app/scan_cli/open_machine.h"
-#include "common/text.h"
+#include "platform/offline_layout.h"
 #include "platform/snapshot/snapshot_machine.h"
 #include "reports/json_report_reader.h"
 
@@ -15,16 +14,6 @@ namespace runvane::scan_cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The entry of the folder with this name, case ignored: a disk mounted on
-// Linux keeps Windows' spelling ("System32", "config"), which varies.
-std::optional<fs::path> ChildNoCase(const fs::path& folder, std::string_view name) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (EqualsNoCase(it->path().filename().string(), name)) return it->path();
-  }
-  return std::nullopt;
-}
 
 ScanInput Failed(const std::string& path, const std::string& why) { return {false, path + ": " + why, {}}; }
 
@@ -59,15 +48,7 @@ ScanInput ScanSample(const std::string& path) {
 
 }  // namespace
 
-bool IsWindowsRoot(const std::string& path) {
-  std::optional<fs::path> at = fs::path(path);
-  for (const char* name : {"Windows", "System32", "config", "SOFTWARE"}) {
-    at = ChildNoCase(*at, name);
-    if (!at) return false;
-  }
-  std::error_code ec;
-  return fs::is_regular_file(*at, ec);
-}
+bool IsWindowsRoot(const std::string& path) { return platform::FindConfigFolder(path).has_value(); }
 
 ScanInput OpenScanInput(const std::string& path, const Host& host) {
   std::error_code ec;

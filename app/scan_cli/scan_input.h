@@ -17,13 +17,16 @@ struct ScanInput {
 
 // What the path is decides how it is read:
 //   a file                        -> a JSON report written by --format json
-//   a folder with Windows\System32\config\SOFTWARE -> a Windows root
-//                                   (through the host's hive reader)
+//   a folder with WINDIR\System32\config\SOFTWARE -> a Windows root
+//                                   (through the host's hive reader), its
+//                                   Windows folder named "Windows", "WINNT"
+//                                   or anything else
 //   any other folder              -> a sample machine, scanned here
 ScanInput OpenScanInput(const std::string& path, const Host& host);
 
 // True for the root folder of a Windows installation, as a disk mounted
-// elsewhere shows it: Windows\System32\config\SOFTWARE, names in any case.
+// elsewhere shows it: a folder holding System32\config\SOFTWARE, names in
+// any case; found as --windows-root finds it.
 bool IsWindowsRoot(const std::string& path);
 
 }  // namespace runvane::scan_cli

@@ -7,7 +7,9 @@
 // the profile named by `user` (a folder of Users or Documents and Settings
 // holding NTUSER.DAT); without one, the only profile there is. Several
 // profiles and no `user` is an error that lists them; no profile at all
-// leaves HKEY_CURRENT_USER empty. The template profiles (Default, Default
+// leaves HKEY_CURRENT_USER empty. A profile whose NTUSER.DAT is no readable
+// file (a folder, say) is an error naming it when it is the one to read;
+// beside exactly one readable profile it is skipped and named in `skipped`. The template profiles (Default, Default
 // User, All Users, Public) are no users.
 //
 // A hive named in `softwareHive`, `systemHive` or `userHive` replaces the
@@ -18,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -41,6 +44,9 @@ struct OfflineWindows {
   // The system's ANSI code page (GetACP) as the SYSTEM hive names it
   // (1252); 0 when it does not.
   unsigned ansiCodePage = 0;
+  // What the scan left out, one line each, for standard error:
+  // "/mnt/win/Users/Ben/NTUSER.DAT: a folder, not a file; user Ben skipped".
+  std::vector<std::string> skipped;
 };
 
 OfflineWindows LoadWindowsRoot(const OfflineWindowsOptions& options);

@@ -287,6 +287,56 @@ TEST(HiveScan, DiffAndRequireReadAWindowsRoot) {
   EXPECT_NE(damaged.err.find(software.string()), std::string::npos) << damaged.err;
 }
 
+// --diff takes a folder for a Windows root as --windows-root does, whatever
+// its Windows folder is called: WINNT on Windows 2000, WINDOWS on XP.
+TEST(HiveScan, DiffFindsTheWindowsFolderWhateverItsName) {
+  const fs::path dir = TestDir();
+  for (const char* name : {"win2000-x86", "winxp-x86"}) {
+    SCOPED_TRACE(name);
+    const fs::path sample = fs::path(RUNVANE_SAMPLES_DIR) / name;
+    const fs::path root = dir / name;
+    std::string error;
+    ASSERT_TRUE(WriteSampleWindowsRoot(sample.string(), root, error)) << error;
+    const ScanRun same = Scan(dir, "--diff " + Quote(root) + " " + Quote(sample));
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+    EXPECT_EQ(same.err, "");
+  }
+}
+
+// Turns a profile's NTUSER.DAT into a folder of that name.
+void MakeNtuserAFolder(const fs::path& root, const char* user) {
+  const fs::path ntuser = root / "Users" / user / "NTUSER.DAT";
+  fs::remove(ntuser);
+  fs::create_directories(ntuser);
+}
+
+// A profile whose NTUSER.DAT is no readable file is never dropped in
+// silence: it ends the scan naming the file, or, beside one readable
+// profile and without --user, is named on standard error as skipped.
+TEST(HiveScan, AnUnreadableProfileIsNamedNeverDroppedSilently) {
+  const fs::path dir = TestDir();
+  const fs::path root = TwoUserRoot(dir);
+  MakeNtuserAFolder(root, "Ben");
+  const std::string benFile = (root / "Users" / "Ben" / "NTUSER.DAT").string();
+
+  const ScanRun chosen = Scan(dir, "--windows-root " + Quote(root) + " --user Ben");
+  EXPECT_EQ(chosen.status, 2);
+  EXPECT_EQ(chosen.out, "");
+  EXPECT_EQ(chosen.err, "runvane-scan: " + benFile + ": a folder, not a file\n");
+
+  const ScanRun other = Scan(dir, "--windows-root " + Quote(root) + " --format txt");
+  EXPECT_EQ(other.status, 0) << other.err;
+  EXPECT_EQ(other.err, "runvane-scan: " + benFile + ": a folder, not a file; user Ben skipped\n");
+  EXPECT_NE(other.out.find("Dana"), std::string::npos) << other.out;
+
+  MakeNtuserAFolder(root, "Dana");
+  const ScanRun none = Scan(dir, "--windows-root " + Quote(root));
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.out, "");
+  EXPECT_NE(none.err.find(": a folder, not a file\n"), std::string::npos) << none.err;
+}
+
 struct OptionCase {
   const char* name;
   std::string args;   // ROOT: an installation with the profiles Ben and Dana
