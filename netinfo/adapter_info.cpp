@@ -44,6 +44,36 @@ std::string ElementOf(const std::optional<std::vector<std::string>>& array, std:
   return (*array)[index];
 }
 
+// "192.168.1.20": four decimal parts of 0..255. "0.0.0.0" is the address a
+// disconnected adapter reports, so it counts as none.
+bool IsIpv4Address(std::string_view text) {
+  int parts = 0;
+  int value = -1;  // of the part being read; -1 before its first digit
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : '.';
+    if (c >= '0' && c <= '9') {
+      value = (value < 0 ? 0 : value * 10) + (c - '0');
+      if (value > 255) return false;
+    } else if (c == '.' && value >= 0) {
+      ++parts;
+      value = -1;
+    } else {
+      return false;
+    }
+  }
+  return parts == 4 && text != "0.0.0.0";
+}
+
+// Where a row's first IPv4 address stands in its address list: Windows puts
+// it first, Wine after the IPv6 ones ({"fd00::2", "10.0.2.15"}).
+std::optional<std::size_t> FirstIpv4Index(const AdapterConfigRow& row) {
+  if (!row.ipAddress) return std::nullopt;
+  for (std::size_t i = 0; i < row.ipAddress->size(); ++i) {
+    if (IsIpv4Address(TrimSpaces((*row.ipAddress)[i]))) return i;
+  }
+  return std::nullopt;
+}
+
 // "192.168.1.1 10.0.0.1" or "8.8.8.8,8.8.4.4": the first server and the
 // whole rest after the first separator.
 DnsServers SplitServers(const std::string& text) {
@@ -159,25 +189,32 @@ std::string BuildAdapterInfo(const platform::Machine& m) {
   const auto rows = m.NetworkAdapters({});
   if (!rows) return kUnknown;
   const AdapterConfigRow* chosen = nullptr;
+  std::size_t ipIndex = 0;
   for (const AdapterConfigRow& row : *rows) {
     if (row.description &&
         ContainsAny(ToLower(*row.description), {"vmware", "vmxnet", "virtual", "virtualbox", "microsoft"})) {
       continue;
     }
+    // An enabled adapter without an IPv4 address (unplugged, or a virtual
+    // one) is passed over like a virtual one: it would hide the adapter the
+    // machine actually uses behind "Unknown".
+    const auto index = FirstIpv4Index(row);
+    if (!index) continue;
     chosen = &row;
+    ipIndex = *index;
     break;
   }
   if (chosen == nullptr) return kUnknown;
   AdapterFields f;
   if (chosen->description) f.name = CleanAdapterName(*chosen->description);
   if (chosen->dhcpEnabled) f.dhcp = *chosen->dhcpEnabled ? "Yes" : "No";
-  f.ip = ElementOf(chosen->ipAddress, 0);
+  f.ip = ElementOf(chosen->ipAddress, ipIndex);
   if (chosen->macAddress) f.mac = *chosen->macAddress;
-  f.mask = ElementOf(chosen->ipSubnet, 0);
+  // The mask list runs parallel to the address list.
+  f.mask = ElementOf(chosen->ipSubnet, ipIndex);
   f.gateway = ElementOf(chosen->defaultIpGateway, 0);
   f.dns1 = ElementOf(chosen->dnsServerSearchOrder, 0);
   f.dns2 = ElementOf(chosen->dnsServerSearchOrder, 1);
-  if (TrimSpaces(f.ip).empty()) return kUnknown;
   return AdapterText(f);
 }
 

@@ -52,8 +52,9 @@ struct DnsServers {
 DnsServers GetDnsServersLegacy(const platform::Machine& m);
 
 // From the WMI rows of the IP-enabled DHCP adapters: the first row whose
-// description names no virtual adapter. "Unknown" also when WMI refused the
-// query: the box never stays empty.
+// description names no virtual adapter and that has an IPv4 address, with
+// that first IPv4 address and the mask at the same place in its list.
+// "Unknown" also when WMI refused the query: the box never stays empty.
 std::string BuildAdapterInfo(const platform::Machine& m);
 
 // From the IP Helper list: the best-scored adapter with an address.

@@ -144,8 +144,19 @@ TEST(BuildAdapterInfo, TakesTheFirstDhcpAdapterThatIsNoVirtualOne) {
       {"null_description_is_taken",
        {{Row(std::nullopt, {"10.1.2.3"})}, {Row("Realtek PCIe GbE Family Controller", {"10.1.2.4"})}},
        Text("", "00:1A:2B:3C:4D:5E", "Yes", "10.1.2.3", "255.255.255.0", "192.168.1.1", "192.168.1.1", "8.8.8.8")},
-      {"the_chosen_adapter_has_no_address", {{Row("Realtek", {})}, {Row("Intel", {"10.1.2.4"})}}, "Unknown"},
-      {"the_chosen_adapter_has_a_blank_address", {{Row("Realtek", {"  "})}}, "Unknown"},
+      // An enabled adapter without an IPv4 address is passed over, not shown as "Unknown".
+      {"an_adapter_without_an_address_is_passed_over",
+       {{Row("Realtek", {})}, {Row("Intel", {"10.1.2.4"})}},
+       Text("Intel", "00:1A:2B:3C:4D:5E", "Yes", "10.1.2.4", "255.255.255.0", "192.168.1.1", "192.168.1.1", "8.8.8.8")},
+      {"an_unplugged_adapter_at_0.0.0.0_and_one_with_only_ipv6_are_passed_over",
+       {{Row("Realtek USB GbE Family Controller", {"0.0.0.0"})},
+        {Row("Intel(R) Ethernet Connection I219-V", {"fe80::1"})},
+        {Row("Intel(R) Wi-Fi 6 AX200 160MHz", {"192.168.1.30", "fe80::2"})}},
+       Text("Intel Wi-Fi 6 AX200 160MHz", "00:1A:2B:3C:4D:5E", "Yes", "192.168.1.30", "255.255.255.0", "192.168.1.1",
+            "192.168.1.1", "8.8.8.8")},
+      {"a_blank_or_malformed_address_is_none",
+       {{Row("Realtek", {"  "})}, {Row("Intel", {"10.1.2"})}, {Row("Broadcom", {"10.1.2.256"})}},
+       "Unknown"},
       {"only_virtual_adapters", {{Row("Hyper-V Virtual Ethernet Adapter", {"172.28.64.1"})}}, "Unknown"},
       {"only_ip_disabled_adapters", {{Row("Realtek", {"10.1.2.3"}), false}}, "Unknown"},
       {"no_row", {}, "Unknown"},
@@ -156,6 +167,18 @@ TEST(BuildAdapterInfo, TakesTheFirstDhcpAdapterThatIsNoVirtualOne) {
     if (c.rows.empty()) m.AddNetworkAdapter(Row("Ignored", {"10.0.0.1"}), false);  // the query ran, no row
     EXPECT_EQ(BuildAdapterInfo(m), c.text) << c.name;
   }
+}
+
+// Wine lists the IPv6 addresses first: the first IPv4 address is shown, with
+// the mask at the same place in the mask list.
+TEST(BuildAdapterInfo, TheFirstIpv4AddressWithItsMaskWhereverItStands) {
+  SnapshotMachine m;
+  m.AddNetworkAdapter(Row("lo", {}), true);
+  AdapterConfigRow row = Row("eth0", {"fd00::2", "fe80::a00:27ff:fe4e:66a1", "10.0.2.15", "10.0.2.16"});
+  row.ipSubnet = Strings{"64", "64", "255.255.255.0", "255.255.0.0"};
+  m.AddNetworkAdapter(row, true);
+  EXPECT_EQ(BuildAdapterInfo(m), Text("eth0", "00:1A:2B:3C:4D:5E", "Yes", "10.0.2.15", "255.255.255.0", "192.168.1.1",
+                                      "192.168.1.1", "8.8.8.8"));
 }
 
 TEST(BuildAdapterInfo, AStaticAdapterIsNeverShown) {
