@@ -39,7 +39,9 @@ struct ToolItem {
   Launch onWindowsXp;
   Launch onWindows2000;
   // Started instead of the program when the Windows folder's SysNative holds
-  // it; the shell then finds it by name (PowerShell 7 beside Windows PowerShell).
+  // it, by that path (PowerShell 7 beside Windows PowerShell): a 32-bit
+  // process on 64-bit Windows does not find it by name, as its System32 is
+  // SysWOW64.
   const char* preferredWhenNative = nullptr;
 };
 
@@ -107,6 +109,7 @@ ToolChoice ChooseTool(const platform::Machine& m, int index) {
   if (item->preferredWhenNative &&
       platform::FileExists(m, platform::GetWindowsDir(m) + "SysNative\\" + item->preferredWhenNative)) {
     request.program = item->preferredWhenNative;
+    request.useNativeSystemFolder = true;
   }
   if (item->startIn == StartIn::WindowsDrive) request.workingFolder = platform::GetWindowsDir(m).substr(0, 3);
   return {ToolChoice::Kind::Start, request};

@@ -325,7 +325,7 @@ TEST(ToolsMenu, PowerShell7OnlyWhenTheNativeSystemFolderHoldsIt) {
        true,
        "C:\\Windows",
        "C:\\Windows\\System32\\pwsh.exe",
-       {"pwsh.exe", "C:\\", false}},
+       {"pwsh.exe", "C:\\", true}},
       {"64-bit, no pwsh.exe", true, "C:\\Windows", nullptr, {"powershell.exe", "C:\\", false}},
       {"64-bit, pwsh.exe only in SysWOW64",
        true,
@@ -337,7 +337,7 @@ TEST(ToolsMenu, PowerShell7OnlyWhenTheNativeSystemFolderHoldsIt) {
        "C:\\Windows",
        "C:\\Windows\\System32\\pwsh.exe",
        {"powershell.exe", "C:\\", false}},
-      {"Windows on drive D", true, "D:\\Windows", "D:\\Windows\\System32\\pwsh.exe", {"pwsh.exe", "D:\\", false}},
+      {"Windows on drive D", true, "D:\\Windows", "D:\\Windows\\System32\\pwsh.exe", {"pwsh.exe", "D:\\", true}},
   };
   for (const PowerShellCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,6 +349,16 @@ TEST(ToolsMenu, PowerShell7OnlyWhenTheNativeSystemFolderHoldsIt) {
     EXPECT_EQ(choice.kind, ToolChoice::Kind::Start);
     EXPECT_EQ(choice.request, c.want);
   }
+}
+
+// A 32-bit process on 64-bit Windows does not find PowerShell 7 by name (its
+// System32 is SysWOW64): the shell gets the path it was found at.
+TEST(ToolsMenu, PowerShell7StartsByTheSysNativePathItWasFoundAt) {
+  Session run(KindNamed("10 64-bit"));
+  run.machine.AddFile("C:\\Windows\\System32\\pwsh.exe");
+  CommandContext context = run.Context();
+  ToolsMenuCommand(context, 1);
+  EXPECT_EQ(run.desktop.calls, Calls{R"(ShellExecute(open, C:\Windows\SysNative\pwsh.exe, , C:\, 1))"});
 }
 
 struct LaunchToolCase {
