@@ -7,6 +7,7 @@
 #   box_lines N               the Nth message box read: its title, text and
 #                             buttons lines
 #   checks_done               prints "N passed, N failed"; false after any failure
+#   update_failed_text        the update check's failure box text, line breaks as \r\n
 
 passed=0
 failed=0
@@ -21,6 +22,8 @@ check() {
     failed=$((failed + 1))
   fi
 }
+
+update_failed_text='Unable to Check for Updates!\r\n\r\nNo internet connection detected or an external server error occurred.\r\n\r\nPlease check your network connection and try again later.'
 
 has() { grep -Fxq -- "$1" "$out"; }
 

@@ -13,7 +13,8 @@
 #    caller's address on loopback: 127.0.0.1);
 #  - Network Info and Network Shares show their boxes, with the texts
 #    `runvane-scan.exe --network` prints in the same prefix (WMI's adapters
-#    and the share list as Wine reports them, or their fallback texts);
+#    and the share list as Wine reports them, or their fallback texts), and
+#    Network Info names the host's own IPv4 address;
 #  - with the service stopped (port closed), and with a listener that never
 #    answers, Public IP Address shows 0.0.0.0 within 12 s, and the window
 #    answers after.
@@ -185,6 +186,20 @@ check "Public IP Address shows the service's answer for ?pubip (127.0.0.1)" eval
   'box_is 3 "Runvane [Public IP Address]" "127.0.0.1" && grep -q "127.0.0.1 GET /[^ ]*?pubip 200" "$work/service.log"'
 check "Network Info shows the adapter text runvane-scan.exe --network prints" eval \
   '[ -n "$adapter_text" ] && box_is 1 "Runvane [Network Info]" "$adapter_text"'
+# WMI's adapter rows are the host's interfaces under Wine, with their real
+# addresses (IPv6 listed first): Network Info names the host's IPv4 address,
+# also when an interface without an address comes first.
+host_ipv4=$(ip -4 -o addr show | awk '$2 != "lo" {print $4}' | cut -d/ -f1 | paste -sd ' ')
+real_adapter() {
+  local ip
+  ip=$(grep -o 'IP Address: [^\]*' <<<"$adapter_text" | head -1 | sed 's/^IP Address: //')
+  if [ -z "$host_ipv4" ]; then
+    [ "$adapter_text" = Unknown ]
+  else
+    [ -n "$ip" ] && [[ " $host_ipv4 " == *" $ip "* ]] || { echo "address '$ip', the host has $host_ipv4" >&2; false; }
+  fi
+}
+check "Network Info shows the host's real adapter and IPv4 address (${host_ipv4:-none})" real_adapter
 check "Network Shares shows the share list runvane-scan.exe --network prints (or its fallback)" eval \
   '[ -n "$shares_text" ] && box_is 2 "Runvane [Network Shares]" "$shares_text"'
 elapsed=($(sed -n 's/^elapsed \([0-9]*\) ms$/\1/p' "$out"))

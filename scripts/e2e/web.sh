@@ -178,13 +178,12 @@ url_is() {  # url_is LINE ADDRESS
 }
 about_text='Runvane v2.5.0\r\nRunvane\r\n\r\nThis utility scans for installed:\r\n  • .NET Framework runtimes\r\n  • VC++ Redistributables\r\n  • ODBC Drivers/Connectors\r\n  • Legacy Software and Components\r\n  • and many more additional features...\r\n\r\nUseful for troubleshooting missing runtime\r\ndependencies and application startup errors.\r\n\r\nTip: Double-click any item to search Google'
 latest_text='You are running the latest version (2.5.0).\r\n\r\nNo update is available at this time.'
-failed_text='Unable to Check for Updates!\r\n\r\nNo internet connection detected or an external server error occurred.\r\n\r\nPlease check your network connection and try again later.'
 offer_text() { echo "A new version of Runvane is available!\\r\\n\\r\\nCurrent version: 2.5.0\\r\\nLatest version: $1\\r\\n\\r\\nWould you like to download the latest version now?"; }
 expect_box() {  # expect_box N offer VERSION|latest|failed
   case $2 in
     offer) box_is "$1" Runvane "$(offer_text "$3")" "Yes* No" ;;
     latest) box_is "$1" Runvane "$latest_text" "OK*" ;;
-    failed) box_is "$1" Runvane "$failed_text" "OK*" ;;
+    failed) box_is "$1" Runvane "$update_failed_text" "OK*" ;;
   esac
 }
 

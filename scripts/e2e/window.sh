@@ -15,7 +15,8 @@
 #   the host's runvane-scan of the sample), second start, /H, -foo, and
 #   Windows NT 4.0 refused with its message.
 # win64 and win2k then run the launcher menus in a second session: Tools >
-#   Registry Editor and Command Prompt show their windows (win64), Tools >
+#   Registry Editor, Command Prompt and PowerShell 7 (a pwsh.exe placed in
+#   the native system folder) show their windows (win64), Tools >
 #   System Configuration shows the Windows 2000 notice (win2k), a Control
 #   Panel item whose program Wine lacks shows "Error: " with the system's
 #   description and the window stays; every started program is ended by its
@@ -66,7 +67,8 @@ desktop_back() {
 }
 
 work=$(mktemp -d)
-trap 'wine_stop "$kind"; [ "$kind" = win32 ] && desktop_back; rm -rf "$work"' EXIT
+native_system=$(wine_prefix_dir "$kind")/drive_c/windows/system32
+trap 'wine_stop "$kind"; [ "$kind" = win32 ] && desktop_back; rm -f "$native_system/pwsh.exe"; rm -rf "$work"' EXIT
 # The programs run from the work folder: the driver finds them by Windows path.
 cp "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$work/"
 cp "$work/runvane.exe" "$work/runvane-nt4.exe"
@@ -86,18 +88,22 @@ build/host/runvane-scan --machine "$sample" >"$work/expected.txt"
 echo "prefix ready after $((SECONDS - start)) s"
 
 # Steps of the driver, by case set (see tests/e2e/runvane_driver_main.cpp).
+# This build asks the maker's service, which no test machine reaches: ten
+# seconds after each window appears its automatic update check shows the
+# failure box. Every session waits for that box and closes it first, so that
+# no later box step can meet it in place of its own, however slow the run.
 steps=(timeout:300)
 if [ "$kind" = win64 ]; then
-  steps+=(launch wait-window dump "pause:$zwork\\shot.go"
+  steps+=(launch wait-window update-box:main dump "pause:$zwork\\shot.go"
           mark command:rescan wait-ready dump
           launch:-? wait-exit:1 windows
           altf4 command:restart box:main click:No windows
           command:exit wait-exit:main windows
           launch:-? box:last click:OK wait-exit:last
           launch:-foo box:last click:OK wait-exit:last
-          launch wait-window command:restart box:last click:Yes wait-exit:last)
+          launch wait-window update-box:last command:restart box:last click:Yes wait-exit:last)
 else
-  steps+=(launch wait-window dump "pause:$zwork\\shot.go"
+  steps+=(launch wait-window update-box:main dump "pause:$zwork\\shot.go"
           launch:-? wait-exit:1 windows
           command:exit wait-exit:main windows
           launch:/H box:last click:OK wait-exit:last
@@ -160,6 +166,8 @@ box_is() {  # box_is N EXPECTED_LINES
   diff <(box_lines "$1") <(printf '%s\n' "$2") >&2
 }
 
+check "the automatic update check shows its failure box (the maker's service is out of reach)" \
+  has "update check: $update_failed_text"
 check "window shows the header" eval 'has "caption: Runvane" && has "title: Runvane" && has "subtitle: Runvane" && has "usrtype: Admin mode"'
 if [ "$kind" = win64 ]; then
   check "lists and summary equal runvane-scan --machine $sample" same_as 1 "$work/expected.txt"
@@ -172,9 +180,12 @@ if [ "$kind" = win64 ]; then
   check "-foo shows the unknown-option box" eval 'box_is 3 "$unknown_box" && exit_of 3'
   # Wine carries out ExitWindowsEx by ending the session of the prefix: every
   # top-level window is asked (lParam 0: a restart or shutdown, not a
-  # log-off), then the prefix's processes end, the driver among them.
+  # log-off), then the prefix's processes end, the driver among them. The
+  # driver's watcher may hear of it while it still waits for the box to go,
+  # and end before it says "clicked Yes": the end-of-session messages are
+  # the proof that Yes restarted.
   check "Restart confirmed ends the session of the test prefix" eval \
-    'box_is 4 "$restart_box" && has "clicked Yes" && has "end-session query: lParam 0" && has "end-session: ending"'
+    'box_is 4 "$restart_box" && has "end-session query: lParam 0" && has "end-session: ending"'
 else
   check "lists and summary equal runvane-scan --machine $sample" same_as 1 "$work/expected.txt"
   check "a second start (with -?) ends silently" eval 'exit_of 1 && [ "$(windows_at 1)" = "windows: 1 boxes: 0" ]'
@@ -189,10 +200,11 @@ fi
 # again by its process id, and none may be left running.
 lout=$work/launchers.out
 if [ "$case" != winxp ]; then
-  lsteps=(timeout:300 launch wait-window)
+  lsteps=(timeout:300 launch wait-window update-box:main)
   if [ "$kind" = win64 ]; then
     lsteps+=(command:tools:4 tool-window:regedit.exe end-tools tools
              command:tools:0 tool-window:cmd.exe end-tools tools
+             command:tools:1 tool-window:pwsh.exe end-tools tools
              syserror:2 command:cpanel:1 box:main click:OK windows)
   else
     lsteps+=(command:tools:6 box:main click:OK command:rescan wait-ready tools
@@ -200,6 +212,9 @@ if [ "$case" != winxp ]; then
   fi
   lsteps+=(tools command:exit wait-exit:main)
   wine_stop "$kind"
+  # PowerShell 7 in the native system folder, where a 32-bit program does not
+  # see it by name: Wine's own 64-bit Notepad under its name stands in.
+  [ "$kind" = win64 ] && cp "$native_system/notepad.exe" "$native_system/pwsh.exe"
   wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${lsteps[@]}" </dev/null >"$lout" 2>>"$work/driver.err" || true
   lhas() { grep -Fxq -- "$1" "$lout"; }
   exit_of_l() { grep -q "^exit $1: 0 " "$lout"; }
@@ -214,6 +229,8 @@ if [ "$case" != winxp ]; then
       'lhas "tool window: regedit.exe" && [ "$(tools_at 1)" = "tool processes: 0" ]'
     check "Tools > Command Prompt shows its window; ended by its process id" eval \
       'lhas "tool window: cmd.exe" && [ "$(tools_at 2)" = "tool processes: 0" ]'
+    check "Tools > PowerShell starts PowerShell 7 from the native system folder" eval \
+      'lhas "tool window: pwsh.exe" && [ "$(tools_at 3)" = "tool processes: 0" ]'
     check "Control Panel > Computer Management (no mmc.exe) shows the system's error; the program goes on" eval \
       '[ -n "$not_found" ] && lbox_is 1 "Runvane" "Error: $not_found" "OK*" && lhas "windows: 1 boxes: 0" && exit_of_l 0'
   else
@@ -234,7 +251,7 @@ fi
 if [ "$case" = win64 ] || [ "$case" = winxp ]; then
   info_out=$work/info-driver.out
   wine_in "$kind" timeout 600 "$WINE32_LOADER" "$work/runvane-driver.exe" "$zwork\\runvane.exe" timeout:300 \
-    launch wait-window command:hwinfo box:main click:OK command:osinfo box:main click:OK \
+    launch wait-window update-box:main command:hwinfo box:main click:OK command:osinfo box:main click:OK \
     command:exit wait-exit:main </dev/null >"$info_out" 2>"$work/info-driver.err" || true
   RUNVANE_WINE_TIMEOUT=300 scripts/wine/run-exe.sh "$kind" "$build/runvane-scan.exe" --info \
     >"$work/info.txt" 2>"$work/info-scan.err" || true

@@ -17,6 +17,10 @@
 //   box:WHO           wait for a message box of process WHO (main, last, or N for
 //                     the Nth launch from 0) and print its title, text and buttons
 //   click:BUTTON      press OK, Yes or No in that box
+//   update-box:WHO    wait for the box of process WHO's automatic update check (ten
+//                     seconds after its window appeared; a build whose service cannot
+//                     be reached always shows one), print "update check: TEXT" and
+//                     press OK: later box steps then cannot meet it instead of theirs
 //   wait-exit:WHO     wait for the process to end and print its number and exit code
 //   windows           print how many program windows and message boxes exist
 //   appversion:NAME=V the Windows version Wine reports to program NAME (nt40, win2k, ...)
@@ -467,6 +471,15 @@ void Step(const std::string& step) {
     if (!WaitFor([pid] { return Boxes(pid).found != nullptr; })) Fail("no message box of process " + arg);
     g_box = Boxes(pid).found;
     PrintBox(g_box);
+  } else if (verb == "update-box") {
+    const DWORD pid = g_processes[ProcessIndex(arg)].dwProcessId;
+    if (!WaitFor([pid] { return Boxes(pid).found != nullptr; })) Fail("no update check box of process " + arg);
+    HWND box = Boxes(pid).found;
+    Say("update check: " + runvane::e2e::Visible(Utf8(TextOf(GetDlgItem(box, 0xFFFF)))));
+    HWND ok = GetDlgItem(box, IDOK);
+    if (!ok) Fail("the update check box has no OK button");
+    PostMessageW(ok, BM_CLICK, 0, 0);
+    if (!WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); })) Fail("the update check box stays");
   } else if (verb == "click") {
     if (!g_box) Fail("no box to click");
     const int id = arg == "OK" ? IDOK : arg == "Yes" ? IDYES : arg == "No" ? IDNO : IDCANCEL;
