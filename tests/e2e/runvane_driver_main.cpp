@@ -374,6 +374,20 @@ int LineCount(const std::wstring& file) {
   return lines;
 }
 
+// The message box of process WHO once it is filled in: a slow start can show
+// the dialog before its caption and text are set.
+HWND WaitForBox(const std::string& who) {
+  const DWORD pid = g_processes[ProcessIndex(who)].dwProcessId;
+  HWND box = nullptr;
+  const bool filled = WaitFor([pid, &box] {
+    box = Boxes(pid).found;
+    return box != nullptr && !TextOf(box).empty() && !TextOf(GetDlgItem(box, 0xFFFF)).empty();
+  });
+  if (!box) Fail("no message box of process " + who);
+  if (!filled) Say("the box stays without caption or text");
+  return box;
+}
+
 void PrintBox(HWND box) {
   std::string buttons;
   const struct {
@@ -467,14 +481,10 @@ void Step(const std::string& step) {
     PostMessageW(main, WM_SYSKEYUP, VK_F4, down | (1 << 30) | (1u << 31));
     Say("posted Alt+F4");
   } else if (verb == "box") {
-    const DWORD pid = g_processes[ProcessIndex(arg)].dwProcessId;
-    if (!WaitFor([pid] { return Boxes(pid).found != nullptr; })) Fail("no message box of process " + arg);
-    g_box = Boxes(pid).found;
+    g_box = WaitForBox(arg);
     PrintBox(g_box);
   } else if (verb == "update-box") {
-    const DWORD pid = g_processes[ProcessIndex(arg)].dwProcessId;
-    if (!WaitFor([pid] { return Boxes(pid).found != nullptr; })) Fail("no update check box of process " + arg);
-    HWND box = Boxes(pid).found;
+    HWND box = WaitForBox(arg);
     Say("update check: " + runvane::e2e::Visible(Utf8(TextOf(GetDlgItem(box, 0xFFFF)))));
     HWND ok = GetDlgItem(box, IDOK);
     if (!ok) Fail("the update check box has no OK button");
