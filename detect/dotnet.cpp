@@ -63,15 +63,28 @@ const ClassicFramework kClassicFrameworks[] = {
 struct SharedRuntimeKey {
   const char* key;
   const char* family;
+  const char* mark;  // after the version: the ARM64 runtimes are told apart
 };
 
 const SharedRuntimeKey kSharedRuntimeKeys[] = {
-    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x64\\sharedfx\\Microsoft.NETCore.App\\", ".NET Runtime"},
-    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x86\\sharedfx\\Microsoft.NETCore.App\\", ".NET Runtime"},
-    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x64\\sharedfx\\Microsoft.AspNetCore.App\\", "ASP.NET Core Runtime"},
+    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x64\\sharedfx\\Microsoft.NETCore.App\\", ".NET Runtime", ""},
+    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x86\\sharedfx\\Microsoft.NETCore.App\\", ".NET Runtime", ""},
+    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x64\\sharedfx\\Microsoft.AspNetCore.App\\", "ASP.NET Core Runtime",
+     ""},
     {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x64\\sharedfx\\Microsoft.WindowsDesktop.App\\",
-     "Windows Desktop Runtime"},
+     "Windows Desktop Runtime", ""},
+    // Windows on ARM keeps x64 runtimes (emulated) beside ARM64 ones; the
+    // marks match the uninstall names': ".NET Runtime 8.0.1 (arm64)".
+    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\arm64\\sharedfx\\Microsoft.NETCore.App\\", ".NET Runtime",
+     " (arm64)"},
+    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\arm64\\sharedfx\\Microsoft.AspNetCore.App\\", "ASP.NET Core Runtime",
+     " (arm64)"},
+    {"SOFTWARE\\dotnet\\Setup\\InstalledVersions\\arm64\\sharedfx\\Microsoft.WindowsDesktop.App\\",
+     "Windows Desktop Runtime", " (arm64)"},
 };
+
+// The ARM64 host (dotnet.exe) names its version here.
+constexpr std::string_view kArm64HostKey = "SOFTWARE\\dotnet\\Setup\\InstalledVersions\\arm64\\sharedhost";
 
 // Case-sensitive clean-ups of an uninstall name, applied in this order.
 const std::array<std::pair<std::string_view, std::string_view>, 7> kNameCleanups = {{
@@ -120,7 +133,8 @@ void DetectSharedRuntimes(const platform::Machine& m, LineSink& list) {
       const std::string subKey = std::string(rk.key) + sub;
       const auto version = platform::RegReadString(m, kHklm, subKey, "Version");
       if (!version.empty()) {
-        list.Add(std::string(rk.family) + " " + version, [&] { return Evidence::Value(kHklm, subKey, "Version"); });
+        list.Add(std::string(rk.family) + " " + version + rk.mark,
+                 [&] { return Evidence::Value(kHklm, subKey, "Version"); });
       }
     }
     // The installers register each version as a value named after it with
@@ -130,9 +144,20 @@ void DetectSharedRuntimes(const platform::Machine& m, LineSink& list) {
     for (const auto& key : keys) {
       for (const auto& name : platform::RegEnumValueNames(m, kHklm, key)) {
         if (platform::RegReadDword(m, kHklm, key, name) == 1) {
-          list.Add(std::string(rk.family) + " " + name, [&] { return Evidence::Value(kHklm, key, name); });
+          list.Add(std::string(rk.family) + " " + name + rk.mark, [&] { return Evidence::Value(kHklm, key, name); });
         }
       }
+    }
+  }
+}
+
+void DetectArm64Host(const platform::Machine& m, LineSink& list) {
+  std::vector<std::string> keys = {std::string(kArm64HostKey)};
+  if (m.IsWow64()) keys.push_back(Wow6432Path(kArm64HostKey));
+  for (const auto& key : keys) {
+    const auto version = platform::RegReadString(m, kHklm, key, "Version");
+    if (!version.empty()) {
+      list.Add(".NET Host " + version + " (arm64)", [&] { return Evidence::Value(kHklm, key, "Version"); });
     }
   }
 }
@@ -169,6 +194,7 @@ void DetectDotNet(const platform::Machine& m, LineSink& lstNet) {
   DetectNetFrameworkRelease(m, lstNet);
   DetectClassicFrameworks(m, lstNet);
   DetectSharedRuntimes(m, lstNet);
+  DetectArm64Host(m, lstNet);
   ScanUninstallForDotNet(m, lstNet, kUninstallRoot);
   ScanUninstallForDotNet(m, lstNet, kUninstallRoot32);
 }

@@ -4,7 +4,9 @@
 
 #include "common/text.h"
 #include "detect/uninstall.h"
+#include "platform/architecture.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 
 namespace runvane::detect {
 namespace {
@@ -21,37 +23,35 @@ constexpr std::string_view kLateYear = "2022";
 // Runtime parts without a recognised year say nothing useful and are left out
 // ("Microsoft Visual C++ 2019 X64 Minimum Runtime").
 constexpr std::string_view kYearlessParts[] = {
-    "Visual C++ (x86) Additional",
-    "Visual C++ (x86) Minimum",
-    "Visual C++ (x64) Additional",
-    "Visual C++ (x64) Minimum",
+    "Visual C++ (x86) Additional", "Visual C++ (x86) Minimum",      "Visual C++ (x64) Additional",
+    "Visual C++ (x64) Minimum",    "Visual C++ (arm64) Additional", "Visual C++ (arm64) Minimum",
 };
 
 struct CrtRow {
   std::initializer_list<const char*> dlls64;
-  const char* line64;
   std::initializer_list<const char*> dlls32;
-  const char* line32;
+  const char* name;  // the line without its architecture mark
 };
 
 // C runtimes before 2005, probed in each system folder; either DLL of a cell
 // suffices. msvcp60.dll counts only in the 32-bit folder.
 const CrtRow kLegacyCrtTable[] = {
-    {{"msvcr71.dll", "msvcp71.dll"},
-     "Visual C++ 2003 7.1 (x64)",
-     {"msvcr71.dll", "msvcp71.dll"},
-     "Visual C++ 2003 7.1 (x86)"},
-    {{"msvcr70.dll", "msvcp70.dll"},
-     "Visual C++ 2002 7.0 (x64)",
-     {"msvcr70.dll", "msvcp70.dll"},
-     "Visual C++ 2002 7.0 (x86)"},
-    {{"msvcrt.dll"}, "Visual C++ 1998 6.0 (x64)", {"msvcrt.dll", "msvcp60.dll"}, "Visual C++ 1998 6.0 (x86)"},
-    {{"msvcp50.dll"}, "Visual C++ 1997 5.0 (x64)", {"msvcp50.dll"}, "Visual C++ 1997 5.0 (x86)"},
-    {{"msvcrt40.dll"}, "Visual C++ 1995 4.x (x64)", {"msvcrt40.dll"}, "Visual C++ 1995 4.x (x86)"},
-    {{"msvcrt20.dll"}, "Visual C++ 1994 2.0 (x64)", {"msvcrt20.dll"}, "Visual C++ 1994 2.0 (x86)"},
-    {{"msvcrt10.dll"}, "Visual C++ 1993 1.0 (x64)", {"msvcrt10.dll"}, "Visual C++ 1993 1.0 (x86)"},
-    {{"crtdll.dll"}, "Legacy C Runtime Library (x64)", {"crtdll.dll"}, "Legacy C Runtime Library (x86)"},
+    {{"msvcr71.dll", "msvcp71.dll"}, {"msvcr71.dll", "msvcp71.dll"}, "Visual C++ 2003 7.1"},
+    {{"msvcr70.dll", "msvcp70.dll"}, {"msvcr70.dll", "msvcp70.dll"}, "Visual C++ 2002 7.0"},
+    {{"msvcrt.dll"}, {"msvcrt.dll", "msvcp60.dll"}, "Visual C++ 1998 6.0"},
+    {{"msvcp50.dll"}, {"msvcp50.dll"}, "Visual C++ 1997 5.0"},
+    {{"msvcrt40.dll"}, {"msvcrt40.dll"}, "Visual C++ 1995 4.x"},
+    {{"msvcrt20.dll"}, {"msvcrt20.dll"}, "Visual C++ 1994 2.0"},
+    {{"msvcrt10.dll"}, {"msvcrt10.dll"}, "Visual C++ 1993 1.0"},
+    {{"crtdll.dll"}, {"crtdll.dll"}, "Legacy C Runtime Library"},
 };
+
+// The redistributable for ARM64 also registers here; its Minor value names
+// the release ("v14.38.33130.00": 38). Only this key is read: the x86 and
+// x64 runtimes are known by their uninstall entries.
+constexpr std::string_view kArm64RuntimeKey = "SOFTWARE\\Microsoft\\VisualStudio\\14.0\\VC\\Runtimes\\arm64";
+constexpr std::string_view kArm64RuntimeKey32 =
+    "SOFTWARE\\WOW6432Node\\Microsoft\\VisualStudio\\14.0\\VC\\Runtimes\\arm64";
 
 std::string SqueezeSpacesFully(std::string text) {
   while (Contains(text, "  ")) text = ReplaceAll(text, "  ", " ");
@@ -81,20 +81,41 @@ std::string FirstFileIn(const platform::Machine& m, const std::string& folder,
   return found;
 }
 
+// The year token the uninstall names of a 14.x release carry, so that both
+// sources give one line: 14.38 -> "2015-2022", 14.29 -> "2015-2019",
+// 14.16 -> "2017", 14.0 -> none.
+std::string_view YearOfRelease14(std::int32_t minor) {
+  if (minor >= 30) return "2015-2022";
+  if (minor >= 20) return "2015-2019";
+  if (minor >= 10) return "2017";
+  return {};
+}
+
+void ReadArm64RuntimeKey(const platform::Machine& m, LineSink& list, std::string_view key) {
+  if (platform::RegReadDword(m, RegRoot::LocalMachine, key, "Installed") != 1) return;
+  if (platform::RegReadDword(m, RegRoot::LocalMachine, key, "Major") != 14) return;
+  const auto year = YearOfRelease14(platform::RegReadDword(m, RegRoot::LocalMachine, key, "Minor"));
+  const std::string line = "Visual C++ " + (year.empty() ? std::string() : std::string(year) + " ") + "(arm64)";
+  list.Add(line, [&] { return Evidence::Value(RegRoot::LocalMachine, key, "Installed"); });
+}
+
 void ProbeLegacyCrtDlls(const platform::Machine& m, LineSink& list) {
   const std::string windows = platform::GetWindowsDir(m);
   const bool wow64 = m.IsWow64();
   // A 32-bit process reaches the real System32 of 64-bit Windows through
-  // SysNative; on 32-bit Windows System32 holds the 32-bit DLLs.
+  // SysNative; on 32-bit Windows System32 holds the 32-bit DLLs. On ARM64
+  // the real System32 holds ARM64 DLLs.
   const std::string folder64 = windows + "SysNative\\";
   const std::string folder32 = windows + (wow64 ? "SysWOW64\\" : "System32\\");
+  const char* mark64 =
+      platform::GetWindowsArchitecture(m) == platform::WindowsArchitecture::Arm64 ? " (arm64)" : " (x64)";
   for (const auto& row : kLegacyCrtTable) {
     if (wow64) {
       const std::string found64 = FirstFileIn(m, folder64, row.dlls64);
-      if (!found64.empty()) list.Add(row.line64, [&] { return Evidence::File(found64); });
+      if (!found64.empty()) list.Add(row.name + std::string(mark64), [&] { return Evidence::File(found64); });
     }
     const std::string found32 = FirstFileIn(m, folder32, row.dlls32);
-    if (!found32.empty()) list.Add(row.line32, [&] { return Evidence::File(found32); });
+    if (!found32.empty()) list.Add(row.name + std::string(" (x86)"), [&] { return Evidence::File(found32); });
   }
 }
 
@@ -107,7 +128,10 @@ std::string VcUninstallLine(std::string_view displayName) {
     if (Contains(displayName, token)) year = token;
   }
   if (year.empty() && Contains(displayName, kLateYear)) year = kLateYear;
-  const char* arch = (Contains(displayName, "x64") || Contains(displayName, "X64")) ? "(x64)" : "(x86)";
+  // "Arm64" in the entries of the ARM64 redistributable: "(Arm64)", "Arm64 Minimum Runtime".
+  const char* arch = (Contains(displayName, "x64") || Contains(displayName, "X64")) ? "(x64)"
+                     : ContainsNoCase(displayName, "arm64")                         ? "(arm64)"
+                                                                                    : "(x86)";
   const char* kind = Contains(displayName, "Minimum")      ? " Minimum"
                      : Contains(displayName, "Additional") ? " Additional"
                                                            : "";
@@ -121,6 +145,8 @@ std::string VcUninstallLine(std::string_view displayName) {
 void DetectVcRuntimes(const platform::Machine& m, LineSink& lstVc) {
   ScanUninstallForVc(m, lstVc, kUninstallRoot);
   ScanUninstallForVc(m, lstVc, kUninstallRoot32);
+  ReadArm64RuntimeKey(m, lstVc, kArm64RuntimeKey);
+  if (m.IsWow64()) ReadArm64RuntimeKey(m, lstVc, kArm64RuntimeKey32);
   ProbeLegacyCrtDlls(m, lstVc);
 }
 

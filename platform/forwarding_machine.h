@@ -25,6 +25,7 @@ class ForwardingMachine : public Machine {
     return inner_.OpenKey(root, path);
   }
   bool IsWow64() const override { return inner_.IsWow64(); }
+  std::optional<std::uint16_t> NativeMachine() const override { return inner_.NativeMachine(); }
   std::optional<OsVersionInfo> QueryOsVersion() const override { return inner_.QueryOsVersion(); }
   std::string WindowsDirectory() const override { return inner_.WindowsDirectory(); }
   std::optional<std::string> ShellFolderPath(ShellFolder folder) const override {

@@ -48,6 +48,14 @@ struct RegValue {
   std::vector<std::uint8_t> data;
 };
 
+// Machine types as the PE header and IsWow64Process2 number them
+// (IMAGE_FILE_MACHINE_*).
+enum ImageFileMachine : std::uint16_t {
+  kMachineX86 = 0x014C,
+  kMachineX64 = 0x8664,
+  kMachineArm64 = 0xAA64,
+};
+
 struct OsVersionInfo {
   std::uint32_t major = 0;
   std::uint32_t minor = 0;
@@ -93,6 +101,11 @@ class Machine {
   // True for a 32-bit process on 64-bit Windows, which this program always is
   // there: the detectors take it as "64-bit Windows".
   virtual bool IsWow64() const = 0;
+  // The machine Windows itself runs on, as IsWow64Process2 names it:
+  // kMachineArm64 for this x86 program emulated on Windows 11 on ARM, where
+  // IsWow64 is true as on x64. Empty where that call is missing (before
+  // Windows 10 1511) or fails.
+  virtual std::optional<std::uint16_t> NativeMachine() const = 0;
   // Empty when the version query fails.
   virtual std::optional<OsVersionInfo> QueryOsVersion() const = 0;
 

@@ -1,6 +1,7 @@
 #include "sysinfo/os_info.h"
 
 #include "common/text.h"
+#include "platform/architecture.h"
 #include "platform/os_version.h"
 #include "platform/registry.h"
 #include "sysinfo/info_text.h"
@@ -250,7 +251,7 @@ std::string BuildOsInfo(const Machine& m) {
   text += "Build: " + platform::GetOsVersionString(m) + crlf;
   text += "Service Pack: " + GetServicePackText(m) + crlf;
   text += crlf;
-  text += std::string("Architecture: ") + (m.IsWow64() ? "64-bit (x64)" : "32-bit (x86)") + crlf;
+  text += "Architecture: " + std::string(platform::ArchitectureText(platform::GetWindowsArchitecture(m))) + crlf;
   text += crlf;
   text += "Installed on: " + GetInstallDateText(m) + crlf;
   text += crlf;

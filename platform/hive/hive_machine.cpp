@@ -185,6 +185,19 @@ SessionFacts HiveMachine::Session() const {
   return facts;
 }
 
+std::optional<std::uint16_t> HiveMachine::NativeMachine() const {
+  // Windows writes the processor it was installed for into the system
+  // environment, as the variable every process inherits.
+  const auto arch =
+      ReadString(RegRoot::LocalMachine, "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment",
+                 "PROCESSOR_ARCHITECTURE");
+  if (!arch) return std::nullopt;
+  if (EqualsNoCase(*arch, "x86")) return kMachineX86;
+  if (EqualsNoCase(*arch, "AMD64")) return kMachineX64;
+  if (EqualsNoCase(*arch, "ARM64")) return kMachineArm64;
+  return std::nullopt;
+}
+
 OsFacts HiveMachine::Os() const { return {}; }
 
 unsigned HiveMachine::AnsiCodePage() const {

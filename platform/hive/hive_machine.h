@@ -12,6 +12,8 @@
 //   (the 32-bit view) and Microsoft\Windows\CurrentVersion holds
 //   "ProgramFilesDir (x86)": a 32-bit installer that names WOW6432Node
 //   itself leaves that key on 32-bit Windows too.
+// - The native machine from PROCESSOR_ARCHITECTURE of the session manager's
+//   environment (SYSTEM): "x86", "AMD64", "ARM64".
 // - The version from Windows NT\CurrentVersion: CurrentMajorVersionNumber
 //   and CurrentMinorVersionNumber (Windows 10 on), else CurrentVersion
 //   ("6.1"), with CurrentBuildNumber ("19045").
@@ -57,6 +59,7 @@ class HiveMachine final : public Machine {
   std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const override;
   std::vector<std::string> ValueNames(RegRoot root, std::string_view path) const override;
   bool IsWow64() const override { return wow64_; }
+  std::optional<std::uint16_t> NativeMachine() const override;
   std::optional<OsVersionInfo> QueryOsVersion() const override { return version_; }
   std::string WindowsDirectory() const override { return windowsDir_; }
   std::optional<std::string> ShellFolderPath(ShellFolder folder) const override;

@@ -1,6 +1,7 @@
 #include "platform/snapshot/snapshot_machine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,6 +142,20 @@ std::optional<OsVersionInfo> ParseVersion(const std::string& text, bool& ok) {
   return v;
 }
 
+// "arm64" (or "x86", "x64") as machine.ini names the native machine, or
+// the IMAGE_FILE_MACHINE number itself: "0xAA64".
+std::optional<std::uint16_t> ParseNativeMachine(const std::string& text) {
+  if (EqualsNoCase(text, "x86")) return kMachineX86;
+  if (EqualsNoCase(text, "x64")) return kMachineX64;
+  if (EqualsNoCase(text, "arm64")) return kMachineArm64;
+  if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return std::nullopt;
+  std::uint16_t number = 0;
+  const char* end = text.data() + text.size();
+  const auto [last, status] = std::from_chars(text.data() + 2, end, number, 16);
+  if (status != std::errc() || last != end || number == 0) return std::nullopt;
+  return number;
+}
+
 SnapshotLoadResult LoadIni(const std::filesystem::path& file, SnapshotMachine& machine) {
   const std::string name = file.string();
   std::string text;
@@ -172,6 +187,10 @@ SnapshotLoadResult LoadIni(const std::filesystem::path& file, SnapshotMachine& m
       } else if (key == "wow64") {
         if (value != "0" && value != "1") return fail(line.number, "wow64 must be 0 or 1");
         machine.SetWow64(value == "1");
+      } else if (key == "native_machine") {
+        const auto native = ParseNativeMachine(value);
+        if (!native) return fail(line.number, "native_machine must be x86, x64, arm64 or a number like 0xAA64");
+        machine.SetNativeMachine(native);
       } else if (key == "windows_dir") {
         machine.SetWindowsDirectory(value);
       } else if (key == "system_dir") {

@@ -4,6 +4,8 @@
 //   [windows]
 //   version = 10.0.19045        ; or "unknown": the version query fails
 //   wow64 = 1                   ; 64-bit Windows
+//   native_machine = arm64      ; IsWow64Process2: x86, x64, arm64 or a number
+//                               ; (0xAA64); absent: the call is missing
 //   windows_dir = C:\Windows
 //   system_dir = C:\Windows\system32          ; optional
 //   desktop_dir = C:\Users\User\Desktop       ; optional
@@ -33,6 +35,7 @@ class SnapshotMachine final : public Machine {
  public:
   RegistryStore& Registry() { return registry_; }
   void SetWow64(bool wow64) { wow64_ = wow64; }
+  void SetNativeMachine(std::optional<std::uint16_t> machine) { nativeMachine_ = machine; }
   void SetOsVersion(std::optional<OsVersionInfo> version) { version_ = version; }
   void SetWindowsDirectory(std::string dir) { windowsDir_ = std::move(dir); }
   void SetShellFolder(ShellFolder folder, std::string path);
@@ -68,6 +71,7 @@ class SnapshotMachine final : public Machine {
   std::vector<std::string> SubKeyNames(RegRoot root, std::string_view path) const override;
   std::vector<std::string> ValueNames(RegRoot root, std::string_view path) const override;
   bool IsWow64() const override { return wow64_; }
+  std::optional<std::uint16_t> NativeMachine() const override { return nativeMachine_; }
   std::optional<OsVersionInfo> QueryOsVersion() const override { return version_; }
   std::string WindowsDirectory() const override { return windowsDir_; }
   std::optional<std::string> ShellFolderPath(ShellFolder folder) const override;
@@ -94,6 +98,7 @@ class SnapshotMachine final : public Machine {
  private:
   RegistryStore registry_;
   bool wow64_ = false;
+  std::optional<std::uint16_t> nativeMachine_;
   std::optional<OsVersionInfo> version_ = OsVersionInfo{10, 0, 19045};
   std::string windowsDir_ = "C:\\Windows";
   std::optional<std::string> desktopDir_;

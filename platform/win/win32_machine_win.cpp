@@ -2,7 +2,7 @@
 // this 32-bit process runs on, read through the W forms of the API.
 //
 // Windows 2000 is the oldest target, so every function it lacks
-// (IsWow64Process, RtlGetVersion on some builds, SHGetFolderPathW outside
+// (IsWow64Process, IsWow64Process2, RtlGetVersion on some builds, SHGetFolderPathW outside
 // shfolder.dll, GetTickCount64, GetPerformanceInfo) is looked up at run time
 // and its absence is a plain failure.
 #include <windows.h>
@@ -45,6 +45,20 @@ bool QueryIsWow64() {
   BOOL wow64 = FALSE;
   if (!isWow64Process(GetCurrentProcess(), &wow64)) return false;
   return wow64 != FALSE;
+}
+
+// Windows 10 1511 and later name the machine they run on: 0xAA64 on ARM64,
+// where IsWow64Process answers true as it does on x64.
+std::optional<std::uint16_t> QueryNativeMachine() {
+  using IsWow64Process2Fn = BOOL(WINAPI*)(HANDLE, USHORT*, USHORT*);
+  const auto isWow64Process2 = LookUpFunction<IsWow64Process2Fn>(GetModuleHandleW(L"kernel32"), "IsWow64Process2");
+  if (isWow64Process2 == nullptr) return std::nullopt;
+  USHORT processMachine = 0;
+  USHORT nativeMachine = 0;
+  if (!isWow64Process2(GetCurrentProcess(), &processMachine, &nativeMachine) || nativeMachine == 0) {
+    return std::nullopt;
+  }
+  return nativeMachine;
 }
 
 // The 64-bit view rule: under WOW64 a native path names the 64-bit entries;
@@ -138,6 +152,7 @@ class Win32Machine final : public Machine {
   }
 
   bool IsWow64() const override { return wow64_; }
+  std::optional<std::uint16_t> NativeMachine() const override { return nativeMachine_; }
 
   std::optional<OsVersionInfo> QueryOsVersion() const override {
     // RtlGetVersion reports the real version; GetVersionEx may be told a
@@ -221,6 +236,7 @@ class Win32Machine final : public Machine {
  private:
   // A process does not change its bitness: asked once, not before each read.
   const bool wow64_ = QueryIsWow64();
+  const std::optional<std::uint16_t> nativeMachine_ = QueryNativeMachine();
 };
 
 }  // namespace

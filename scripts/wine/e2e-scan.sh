@@ -10,6 +10,9 @@
 #
 #   scripts/wine/e2e-scan.sh [samples/NAME...]     default: every sample
 #
+# A sample of a machine Wine cannot be (machine.ini's native_machine =
+# arm64: Wine runs no ARM64 Windows) is skipped with a SKIP line.
+#
 # Needs build/win32 and build/host built. Prints PASS/FAIL per sample and
 # "N passed, N failed"; exits 1 when any failed. One prefix per kind serves
 # all samples of that kind: each load resets what the detectors read. Only a
@@ -37,6 +40,10 @@ failed=0
 for sample in "${samples[@]}"; do
   sample=${sample%/}
   name=$(basename "$sample")
+  if grep -Eqi '^[[:space:]]*native_machine[[:space:]]*=[[:space:]]*(arm64|0xaa64)([[:space:];]|$)' "$sample/machine.ini"; then
+    echo "SKIP $name (an ARM64 Windows; Wine has none)"
+    continue
+  fi
   kind=$("$here/pick-kind.sh" "$sample")
   start=$SECONDS
   ok=1

@@ -140,6 +140,23 @@ const std::vector<SessionCase>& SessionCases() {
   return cases;
 }
 
+const std::vector<NativeMachineCase>& NativeMachineCases() {
+  static const std::vector<NativeMachineCase> cases = {
+      {"arm64", platform::kMachineArm64},
+      {"x64", platform::kMachineX64},
+      {"x86", platform::kMachineX86},
+      {"not_told", std::nullopt},
+  };
+  return cases;
+}
+
+std::optional<std::uint16_t> MachineOfProcessorArchitecture(std::string_view text) {
+  if (EqualsNoCase(text, "ARM64")) return platform::kMachineArm64;
+  if (EqualsNoCase(text, "AMD64")) return platform::kMachineX64;
+  if (EqualsNoCase(text, "x86")) return platform::kMachineX86;
+  return std::nullopt;
+}
+
 TEST_P(RegistryValueContract, ReadsRawAndAsEachKind) {
   const ValueCase& c = TheCase();
   const std::string key = Mut().ScratchKey();
@@ -192,6 +209,11 @@ TEST_P(SessionContract, ReportsTheSessionLaidDown) {
   EXPECT_EQ(facts.computerName, c.wantComputerName);
   EXPECT_EQ(facts.userName, c.wantUserName);
   EXPECT_EQ(facts.isUserAnAdmin, admin);
+}
+
+TEST_P(NativeMachineContract, ReportsTheMachineLaidDown) {
+  const std::optional<std::uint16_t> native = Mut().SetNativeMachine(TheCase().machine);
+  EXPECT_EQ(Mut().Machine().NativeMachine(), native);
 }
 
 TEST_P(RegistryContract, DefaultValueReadsThroughTheEmptyName) {

@@ -62,7 +62,17 @@ class MachineUnderTest {
   // session then has. A machine that cannot change its rights returns
   // them as an independent check of its own reports.
   virtual std::optional<bool> SetAdmin(std::optional<bool> wanted) = 0;
+  // Makes the machine one that runs on `wanted` (IMAGE_FILE_MACHINE_*;
+  // empty: one that does not tell) where the machine can, and returns the
+  // machine it then runs on. A live machine cannot: it returns what Windows
+  // keeps as PROCESSOR_ARCHITECTURE in the session manager's environment
+  // ("AMD64"), an independent check of what IsWow64Process2 reports.
+  virtual std::optional<std::uint16_t> SetNativeMachine(std::optional<std::uint16_t> wanted) = 0;
 };
+
+// The number for PROCESSOR_ARCHITECTURE as Windows writes it: "ARM64",
+// "AMD64", "x86"; empty for any other text.
+std::optional<std::uint16_t> MachineOfProcessorArchitecture(std::string_view text);
 
 struct Implementation {
   const char* name;  // "Snapshot", "Win32"
@@ -117,12 +127,20 @@ struct SessionCase {
 };
 const std::vector<SessionCase>& SessionCases();
 
+// --- The native machine: laid down, then read back.
+struct NativeMachineCase {
+  const char* name;
+  std::optional<std::uint16_t> machine;
+};
+const std::vector<NativeMachineCase>& NativeMachineCases();
+
 // Failures name the case, not its bytes.
 inline void PrintTo(const Implementation* i, std::ostream* os) { *os << i->name; }
 inline void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 inline void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 inline void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 inline void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const NativeMachineCase& c, std::ostream* os) { *os << c.name; }
 
 // The fixtures of the suites: the machine under test is made fresh for
 // each test and destroyed (with what it laid down) after it.
@@ -153,6 +171,7 @@ using RegistryValueContract = ContractTest<ValueCase>;
 using RegistryKeyContract = ContractTest<KeyCase>;
 using FileProbeContract = ContractTest<FileCase>;
 using SessionContract = ContractTest<SessionCase>;
+using NativeMachineContract = ContractTest<NativeMachineCase>;
 
 // Test names: the case's name ("sz_empty").
 struct CaseName {
@@ -184,4 +203,8 @@ struct CaseName {
   INSTANTIATE_TEST_SUITE_P(Prefix, SessionContract,                                                                    \
                            ::testing::Combine(::testing::Values(&(implementation)),                                    \
                                               ::testing::ValuesIn(::runvane::contract::SessionCases())),               \
+                           ::runvane::contract::CaseName());                                                           \
+  INSTANTIATE_TEST_SUITE_P(Prefix, NativeMachineContract,                                                              \
+                           ::testing::Combine(::testing::Values(&(implementation)),                                    \
+                                              ::testing::ValuesIn(::runvane::contract::NativeMachineCases())),         \
                            ::runvane::contract::CaseName())

@@ -77,6 +77,35 @@ TEST(DetectDotNet, SharedRuntimesFromVersionSubkeysAndFromVersionValues) {
   }
 }
 
+// Windows on ARM: ARM64 runtimes and host under arm64, emulated x64 ones
+// under x64, both in the one 64-bit view (and the bundles' copies in the
+// 32-bit one). Each architecture's version is one line; the x64 lines keep
+// their form.
+TEST(DetectDotNet, Arm64RuntimesAndHostCarryTheirMark) {
+  const std::string arm64 = "SOFTWARE\\dotnet\\Setup\\InstalledVersions\\arm64\\";
+  const std::string arm64wow = "SOFTWARE\\WOW6432Node\\dotnet\\Setup\\InstalledVersions\\arm64\\";
+  const std::string x64 = "SOFTWARE\\dotnet\\Setup\\InstalledVersions\\x64\\";
+  platform::SnapshotMachine m;
+  m.SetWow64(true);
+  m.SetNativeMachine(platform::kMachineArm64);
+  auto& r = m.Registry();
+  r.SetValue(RegRoot::LocalMachine, arm64 + "sharedfx\\Microsoft.NETCore.App\\8.0.1", "Version", Sz("8.0.1"));
+  r.SetValue(RegRoot::LocalMachine, arm64wow + "sharedfx\\Microsoft.NETCore.App", "8.0.1", Dword(1));
+  r.SetValue(RegRoot::LocalMachine, arm64wow + "sharedfx\\Microsoft.AspNetCore.App", "8.0.1", Dword(1));
+  r.SetValue(RegRoot::LocalMachine, arm64wow + "sharedfx\\Microsoft.WindowsDesktop.App", "8.0.1", Dword(1));
+  r.SetValue(RegRoot::LocalMachine, arm64 + "sharedhost", "Version", Sz("8.0.1"));
+  r.SetValue(RegRoot::LocalMachine, x64 + "sharedfx\\Microsoft.NETCore.App", "6.0.25", Dword(1));
+  r.SetValue(RegRoot::LocalMachine, x64 + "sharedhost", "Version",
+             Sz("6.0.25"));  // x64 hosts: from the uninstall names
+  std::vector<std::string> want = {".NET Host 8.0.1 (arm64)",
+                                   ".NET Runtime 6.0.25",
+                                   ".NET Runtime 8.0.1 (arm64)",
+                                   ".NET Runtime 8.0.1 (arm64)",
+                                   "ASP.NET Core Runtime 8.0.1 (arm64)",
+                                   "Windows Desktop Runtime 8.0.1 (arm64)"};
+  EXPECT_EQ(Detect(m), testing::Sorted(want));
+}
+
 TEST(DotNetUninstallLine, SelectsAndCleansNames) {
   const std::pair<const char*, const char*> cases[] = {
       {"Microsoft .NET Framework 4.8.1", ".NET Framework 4.8.1"},

@@ -4,6 +4,8 @@
 // 2000 notice and the box for a command that cannot start.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,10 @@ struct Kind {
   const char* systemDir;   // the shell's system folder
   const char* displayCaption;
   const char* systemCaption;
+  // IsWow64Process2's answer where it differs from what WOW64 implies: on
+  // ARM64 this x86 program is under WOW64 too, and reaches the native
+  // System32 through SysNative as on x64.
+  std::optional<std::uint16_t> nativeMachine = {};
 };
 
 const Kind kKinds[] = {
@@ -101,6 +107,15 @@ const Kind kKinds[] = {
      "C:\\Windows\\system32",
      "Display Properties*",
      "System Properties*"},
+    {"11 ARM64",
+     {10, 0, 22631},
+     Era::VistaOrLater,
+     true,
+     "C:\\Windows",
+     "C:\\Windows\\system32",
+     "Display Properties*",
+     "System Properties*",
+     platform::kMachineArm64},
 };
 
 const Kind& KindNamed(std::string_view name) {
@@ -149,6 +164,7 @@ struct Session {
   explicit Session(const Kind& k) {
     machine.SetOsVersion(k.version);
     machine.SetWow64(k.wow64);
+    machine.SetNativeMachine(k.nativeMachine);
     machine.SetWindowsDirectory(k.windowsDir);
     machine.SetShellFolder(platform::ShellFolder::System, k.systemDir);
     caps = ComputeStartupCaps(machine, power);

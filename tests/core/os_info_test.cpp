@@ -228,4 +228,15 @@ TEST(BuildOsInfo, EveryLineInOrderWithoutAFinalLineBreak) {
 }
 
 }  // namespace
+// This x86 program runs under WOW64 on ARM64 as on x64; the native machine
+// tells the two apart.
+TEST(BuildOsInfo, ArchitectureNamesArm64FromTheNativeMachine) {
+  SnapshotMachine m;
+  m.SetWow64(true);
+  m.SetNativeMachine(platform::kMachineArm64);
+  EXPECT_NE(BuildOsInfo(m).find("\r\n\r\nArchitecture: 64-bit (ARM64)\r\n\r\n"), std::string::npos) << BuildOsInfo(m);
+  m.SetNativeMachine(platform::kMachineX64);
+  EXPECT_NE(BuildOsInfo(m).find("\r\n\r\nArchitecture: 64-bit (x64)\r\n\r\n"), std::string::npos) << BuildOsInfo(m);
+}
+
 }  // namespace runvane::sysinfo

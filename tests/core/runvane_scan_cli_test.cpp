@@ -94,7 +94,7 @@ TEST(RunvaneScan, InfoPrintsEachSamplesHardwareAndOsText) {
 // Each sample's network.txt was written from its machine.ini (and, for
 // Windows 2000, the DNS values of its .reg files) and checked line by line.
 TEST(RunvaneScan, NetworkPrintsEachSamplesAdapterTextAndShareList) {
-  for (const char* sample : {"win10-x64", "win7-x86", "winxp-x86", "win2000-x86", "hostile-x64"}) {
+  for (const char* sample : {"win10-x64", "win7-x86", "winxp-x86", "win2000-x86", "hostile-x64", "win11-arm64"}) {
     const fs::path dir = fs::path(RUNVANE_SAMPLES_DIR) / sample;
     const auto run = Scan("--network --machine '" + dir.string() + "'");
     EXPECT_EQ(run.status, 0) << sample << run.err;

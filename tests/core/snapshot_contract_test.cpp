@@ -51,6 +51,11 @@ class SnapshotUnderTest final : public MachineUnderTest {
     return wanted;
   }
 
+  std::optional<std::uint16_t> SetNativeMachine(std::optional<std::uint16_t> wanted) override {
+    machine_.SetNativeMachine(wanted);
+    return wanted;
+  }
+
  private:
   void ApplySession() {
     std::string text = "[session]\n";

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -157,6 +160,36 @@ TEST_F(SnapshotFolder, TheAnsiCodePageIs1252UnlessTheIniNamesAnother) {
   const auto result = LoadSnapshot(dir_.string(), dos);
   EXPECT_NE(result.error.find("machine.ini:3: ansi_code_page must be 1252 or 65001"), std::string::npos)
       << result.error;
+}
+
+TEST_F(SnapshotFolder, TheNativeMachineByNameOrNumber) {
+  const struct {
+    const char* line;  // "" : no native_machine line
+    std::optional<std::uint16_t> want;
+  } cases[] = {
+      {"", std::nullopt},
+      {"native_machine = arm64\n", kMachineArm64},
+      {"native_machine = ARM64\n", kMachineArm64},
+      {"native_machine = x64\n", kMachineX64},
+      {"native_machine = x86\n", kMachineX86},
+      {"native_machine = 0xAA64\n", kMachineArm64},
+      {"native_machine = 0x0200\n", std::uint16_t{0x0200}},
+  };
+  for (const auto& c : cases) {
+    Write("machine.ini", std::string("[windows]\nwow64 = 1\n") + c.line);
+    SnapshotMachine m;
+    const auto result = LoadSnapshot(dir_.string(), m);
+    ASSERT_TRUE(result.ok) << c.line << result.error;
+    EXPECT_EQ(m.NativeMachine(), c.want) << c.line;
+  }
+  for (const char* bad : {"amd64", "0x", "0x10000", "0xAA64z", "0x0", "43620", ""}) {
+    Write("machine.ini", std::string("[windows]\nwow64 = 1\nnative_machine = ") + bad + "\n");
+    SnapshotMachine m;
+    const auto result = LoadSnapshot(dir_.string(), m);
+    EXPECT_NE(result.error.find("machine.ini:3: native_machine must be x86, x64, arm64 or a number like 0xAA64"),
+              std::string::npos)
+        << bad << ": " << result.error;
+  }
 }
 
 TEST_F(SnapshotFolder, FaultsNameTheFileAndLine) {

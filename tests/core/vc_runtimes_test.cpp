@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "detect_fixture.h"
 
 namespace runvane::detect {
@@ -46,6 +49,13 @@ TEST(VcUninstallLine, NamesGiveYearArchitectureAndPart) {
       {"part test is case-sensitive", "Microsoft Visual C++ 2013 x64 minimum runtime", "Visual C++ 2013 (x64)"},
       {"selection ignores case", "MICROSOFT VISUAL c++ 2013 REDISTRIBUTABLE (x86)", "Visual C++ 2013 (x86)"},
       {"yearless full package kept", "Microsoft Visual C++ 2019 X64 Debug Runtime - 14.29.30133", "Visual C++ (x64)"},
+      {"ARM64 bundle", "Microsoft Visual C++ 2015-2022 Redistributable (Arm64) - 14.38.33130",
+       "Visual C++ 2015-2022 (arm64)"},
+      {"ARM64 part", "Microsoft Visual C++ 2022 Arm64 Minimum Runtime - 14.38.33130",
+       "Visual C++ 2022 (arm64) Minimum"},
+      {"ARM64 in any case", "Microsoft Visual C++ 2015-2019 Redistributable (ARM64) - 14.29.30133",
+       "Visual C++ 2015-2019 (arm64)"},
+      {"yearless ARM64 part skipped", "Microsoft Visual C++ 2019 ARM64 Additional Runtime - 14.29.30133", ""},
       {"not Visual C++", "Microsoft Visual Studio 2022", ""},
       {"empty name", "", ""},
   };
@@ -66,11 +76,60 @@ TEST(DetectVcRuntimes, OneLinePerPassAndRepeatsAcrossPasses) {
                                       "Visual C++ 2022 (x64) Minimum"}));
 }
 
+struct RuntimeKeyCase {
+  const char* why;
+  std::string key;  // below HKLM
+  std::uint32_t installed, major, minor;
+  std::vector<std::string> lines;
+};
+
+// The ARM64 redistributable's own key gives the line its uninstall entry
+// gives, so that either alone is enough.
+TEST(DetectVcRuntimes, TheArm64RuntimeKey) {
+  const std::string native = "SOFTWARE\\Microsoft\\VisualStudio\\14.0\\VC\\Runtimes\\ARM64";
+  const std::string wow = "SOFTWARE\\WOW6432Node\\Microsoft\\VisualStudio\\14.0\\VC\\Runtimes\\arm64";
+  const RuntimeKeyCase cases[] = {
+      {"14.38 in the native view", native, 1, 14, 38, {"Visual C++ 2015-2022 (arm64)"}},
+      {"14.38 in the 32-bit view", wow, 1, 14, 38, {"Visual C++ 2015-2022 (arm64)"}},
+      {"14.29 is 2015-2019", native, 1, 14, 29, {"Visual C++ 2015-2019 (arm64)"}},
+      {"14.16 is 2017", native, 1, 14, 16, {"Visual C++ 2017 (arm64)"}},
+      {"14.0 has no year token", native, 1, 14, 0, {"Visual C++ (arm64)"}},
+      {"not installed", native, 0, 14, 38, {}},
+      {"another major version", native, 1, 15, 0, {}},
+      {"the x64 key is not read", "SOFTWARE\\Microsoft\\VisualStudio\\14.0\\VC\\Runtimes\\x64", 1, 14, 38, {}},
+  };
+  for (const auto& c : cases) {
+    platform::SnapshotMachine m;
+    m.SetWow64(true);
+    m.SetNativeMachine(platform::kMachineArm64);
+    m.Registry().SetValue(kHklm, c.key, "Installed", Dword(c.installed));
+    m.Registry().SetValue(kHklm, c.key, "Major", Dword(c.major));
+    m.Registry().SetValue(kHklm, c.key, "Minor", Dword(c.minor));
+    EXPECT_EQ(Lines(DetectVcRuntimes, m), c.lines) << c.why;
+  }
+}
+
+TEST(DetectVcRuntimes, ArmAndX64EntriesOfOneViewStayApart) {
+  platform::SnapshotMachine m;
+  m.SetWow64(true);
+  m.SetNativeMachine(platform::kMachineArm64);
+  // On Windows on ARM the x64 and ARM64 packages share the native view.
+  AddUninstall(m, kHklm, kUninstallRoot, "{A}", "Microsoft Visual C++ 2022 X64 Minimum Runtime - 14.38.33130");
+  AddUninstall(m, kHklm, kUninstallRoot, "{B}", "Microsoft Visual C++ 2022 Arm64 Minimum Runtime - 14.38.33130");
+  AddUninstall(m, kHklm, kUninstallRoot32, "{C}",
+               "Microsoft Visual C++ 2015-2022 Redistributable (Arm64) - 14.38.33130");
+  AddUninstall(m, kHklm, kUninstallRoot32, "{D}", "Microsoft Visual C++ 2015-2022 Redistributable (x86) - 14.38.33130");
+  EXPECT_EQ(Lines(DetectVcRuntimes, m),
+            (std::vector<std::string>{"Visual C++ 2015-2022 (arm64)", "Visual C++ 2015-2022 (x86)",
+                                      "Visual C++ 2022 (arm64) Minimum", "Visual C++ 2022 (x64) Minimum"}));
+}
+
 struct CrtCase {
   const char* why;
   bool wow64;
   std::vector<std::string> files;  // real on-disk paths
   std::vector<std::string> lines;
+  std::optional<std::uint16_t> nativeMachine = {};
 };
 
 TEST(DetectVcRuntimes, OldRuntimeDllsInTheSystemFolders) {
@@ -98,10 +157,21 @@ TEST(DetectVcRuntimes, OldRuntimeDllsInTheSystemFolders) {
        {"C:\\Windows\\System32\\msvcp60.dll", "C:\\Windows\\System32\\msvcr71.dll"},
        {"Visual C++ 1998 6.0 (x86)", "Visual C++ 2003 7.1 (x86)"}},
       {"32-bit: a stray SysWOW64 folder is not probed", false, {"C:\\Windows\\SysWOW64\\msvcr70.dll"}, {}},
+      {"ARM64: the native folder holds ARM64 DLLs",
+       true,
+       {"C:\\Windows\\System32\\msvcrt.dll", "C:\\Windows\\SysWOW64\\msvcrt.dll"},
+       {"Visual C++ 1998 6.0 (arm64)", "Visual C++ 1998 6.0 (x86)"},
+       platform::kMachineArm64},
+      {"x64 named by the native machine too",
+       true,
+       {"C:\\Windows\\System32\\crtdll.dll"},
+       {"Legacy C Runtime Library (x64)"},
+       platform::kMachineX64},
   };
   for (const auto& c : cases) {
     platform::SnapshotMachine m;
     m.SetWow64(c.wow64);
+    m.SetNativeMachine(c.nativeMachine);
     for (const auto& f : c.files) m.AddFile(f);
     EXPECT_EQ(Lines(DetectVcRuntimes, m), Sorted(c.lines)) << c.why;
   }

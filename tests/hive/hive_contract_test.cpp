@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using platform::RegRoot;
 
 constexpr const char* kComputerName = "SYSTEM\\CurrentControlSet\\Control\\ComputerName\\ComputerName";
+constexpr const char* kEnvironment = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 
 class HiveUnderTest final : public MachineUnderTest {
  public:
@@ -86,6 +87,23 @@ class HiveUnderTest final : public MachineUnderTest {
 
   // An installation at rest has no session whose rights could be asked.
   std::optional<bool> SetAdmin(std::optional<bool>) override { return std::nullopt; }
+
+  // Windows keeps the processor it runs on in the system environment.
+  std::optional<std::uint16_t> SetNativeMachine(std::optional<std::uint16_t> wanted) override {
+    const char* text = wanted == platform::kMachineArm64 ? "ARM64"
+                       : wanted == platform::kMachineX64 ? "AMD64"
+                       : wanted == platform::kMachineX86 ? "x86"
+                                                         : nullptr;
+    if (text != nullptr) {
+      auto bytes = Utf16ToLeBytes(Utf8ToUtf16(text));
+      bytes.insert(bytes.end(), {0, 0});
+      store_.SetValue(RegRoot::LocalMachine, kEnvironment, "PROCESSOR_ARCHITECTURE", {platform::kRegSz, bytes});
+    } else {
+      store_.DeleteValue(RegRoot::LocalMachine, kEnvironment, "PROCESSOR_ARCHITECTURE");
+    }
+    opened_ = {};
+    return text != nullptr ? wanted : std::nullopt;
+  }
 
  private:
   void Open() const {

@@ -139,6 +139,15 @@ bool WriteSampleWindowsRoot(const std::string& sampleDir, const fs::path& root, 
                 Text(layout.windowsDir.substr(0, 2) + "\\Program Files (x86)"));
   }
   store.SetValue(RegRoot::LocalMachine, "SYSTEM\\Select", "Current", Dword(1));
+  const auto native = machine.NativeMachine().value_or(0);
+  const char* arch = native == platform::kMachineArm64 ? "ARM64"
+                     : native == platform::kMachineX64 ? "AMD64"
+                     : native == platform::kMachineX86 ? "x86"
+                                                       : nullptr;
+  if (arch != nullptr) {
+    SetIfAbsent(store, RegRoot::LocalMachine, "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment",
+                "PROCESSOR_ARCHITECTURE", Text(arch));
+  }
   if (const auto name = machine.Session().computerName) {
     SetIfAbsent(store, RegRoot::LocalMachine, "SYSTEM\\CurrentControlSet\\Control\\ComputerName\\ComputerName",
                 "ComputerName", Text(*name));

@@ -7,6 +7,7 @@
 #include "common/collation.h"
 #include "common/text.h"
 #include "live_fixture.h"
+#include "platform/architecture.h"
 #include "platform/os_version.h"
 #include "platform/paths.h"
 #include "platform/win/live_machine.h"
@@ -49,6 +50,16 @@ class LiveFilesTest : public ::testing::Test {
 TEST(LiveOs, IsWow64MatchesThePrefix) {
   const auto m = platform::CreateLiveMachine();
   EXPECT_EQ(m->IsWow64(), PrefixIsWow64()) << "prefix " << PrefixArch();
+}
+
+// Wine has IsWow64Process2 and no ARM64: the native machine is the
+// prefix's, and the architecture reads as WOW64 alone made it read.
+TEST(LiveOs, TheNativeMachineIsThePrefixes) {
+  const auto m = platform::CreateLiveMachine();
+  EXPECT_EQ(m->NativeMachine(), PrefixIsWow64() ? platform::kMachineX64 : platform::kMachineX86)
+      << "prefix " << PrefixArch();
+  EXPECT_EQ(platform::GetWindowsArchitecture(*m),
+            PrefixIsWow64() ? platform::WindowsArchitecture::X64 : platform::WindowsArchitecture::X86);
 }
 
 TEST(LiveOs, VersionMatchesThePrefix) {

@@ -11,6 +11,7 @@
 #include "live_fixture.h"
 #include "machine_contract.h"
 #include "platform/win/live_machine.h"
+#include "platform/win/unique_handle_win.h"
 
 namespace runvane::contract {
 namespace {
@@ -43,6 +44,27 @@ std::optional<bool> TokenIsAdministrator() {
   FreeSid(admins);
   if (!checked) return std::nullopt;
   return member != FALSE;
+}
+
+// PROCESSOR_ARCHITECTURE as Windows keeps it for every process ("AMD64"),
+// read with the plain registry calls, not through the machine.
+std::optional<std::uint16_t> SessionManagerArchitecture() {
+  platform::UniqueRegKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment", 0,
+                    KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) {
+    ADD_FAILURE() << "no session manager environment";
+    return std::nullopt;
+  }
+  wchar_t text[32] = {};
+  DWORD bytes = sizeof(text) - sizeof(wchar_t);
+  DWORD type = REG_NONE;
+  const LONG status =
+      RegQueryValueExW(key.get(), L"PROCESSOR_ARCHITECTURE", nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
+  if (status != ERROR_SUCCESS || type != REG_SZ) {
+    ADD_FAILURE() << "no PROCESSOR_ARCHITECTURE";
+    return std::nullopt;
+  }
+  return MachineOfProcessorArchitecture(FromWide(text));
 }
 
 class Win32UnderTest final : public MachineUnderTest {
@@ -100,6 +122,10 @@ class Win32UnderTest final : public MachineUnderTest {
   }
 
   std::optional<bool> SetAdmin(std::optional<bool>) override { return TokenIsAdministrator(); }
+
+  std::optional<std::uint16_t> SetNativeMachine(std::optional<std::uint16_t>) override {
+    return SessionManagerArchitecture();
+  }
 
  private:
   struct Made {
