@@ -107,9 +107,9 @@ evidence_box() {
     "Where Does This Come From?" "$1\\r\\n$from" "OK*") >&2
 }
 
+# The first five focus lines: the click on list 0, then four times Tab.
 check "Tab moves the focus through the four lists in order, and around" eval \
-  'has "focus: list 0" && has "focus: list 1" && has "focus: list 2" && has "focus: list 3" &&
-   [ "$(grep -c "^focus: list " "$out")" -eq 5 ] && [ "$(grep "^focus: list " "$out" | tail -1)" = "focus: list 0" ]'
+  '[ "$(grep "^focus: list " "$out" | head -5 | cut -d" " -f3 | paste -sd" ")" = "0 1 2 3 0" ]'
 check "right click, Copy (item 1): the exact line on the clipboard, Unicode and ANSI" clipboard_is 1 "$odbc_line"
 check "right click, Copy All Lists (item 2): what runvane-scan prints, with CR LF" \
   clipboard_is 2 "$(visible_crlf "$work/expected.txt")"
