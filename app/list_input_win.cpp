@@ -298,6 +298,25 @@ LRESULT MainWindow::OnListMessage(HWND list, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_KEYDOWN:
       if (OnListKey(i, wParam)) return 0;
       break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      // The context-menu key opens the menu when it is released, as the
+      // system's default handling would; taken here so that it opens the
+      // same way on every Windows version (and once).
+      if (wParam == VK_APPS) {
+        ShowListMenu(i, -1);
+        return 0;
+      }
+      // Shift+F10 opened it on the way down; its release must not go on
+      // to the default handling, which would open it a second time.
+      if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) return 0;
+      break;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+        ShowListMenu(i, -1);
+        return 0;
+      }
+      break;
     case WM_CHAR:
       if (wParam == kCtrlC) {
         CommandContext context = Context();

@@ -11,7 +11,8 @@
 # clipboard, as Unicode and as ANSI text), Copy All Lists (what
 # `runvane-scan --machine samples/win10-x64` prints, with CR LF), and, as the
 # fourth, Where Does This Come From? (a box with the lines `runvane-scan
-# --explain` prints under that line); Ctrl+C copies the selected line; a
+# --explain` prints under that line); Ctrl+C copies the selected line, and
+# the context-menu key opens the same menu for the selected line; a
 # line wider than its list shows its tooltip when the mouse rests on it.
 # (The third item, Search the Web, and Enter are checked by web.sh, which
 # captures the addresses the program opens.)
@@ -62,6 +63,7 @@ start_service "$work/service.log"
 odbc_line="Microsoft Access Text Driver (x64)"
 legacy_line="Eclipse Temurin JDK with Hotspot 17.0.9+9"
 vc_line="Visual C++ 2015-2022 (x64)"
+vc_x86_line="Visual C++ 2015-2022 (x86)"
 first_net=$(awk 'NR > 3 { print; exit }' "$work/expected.txt")  # the first line of the first list
 
 steps=(timeout:300 launch wait-window
@@ -71,6 +73,7 @@ steps=(timeout:300 launch wait-window
        clipboard-clear "rclick:3=$legacy_line" menu-pick:2 clipboard
        "rclick:2=$odbc_line" menu-pick:4 box:main click:OK
        "lclick:1=$vc_line" wait-focus:1 clipboard-clear key:ctrl-c clipboard
+       "select:1=$vc_x86_line" clipboard-clear key:apps menu-pick:1 clipboard
        "hover:3=$legacy_line"
        command:exit wait-exit:main)
 
@@ -115,6 +118,7 @@ check "right click, Copy All Lists (item 2): what runvane-scan prints, with CR L
   clipboard_is 2 "$(visible_crlf "$work/expected.txt")"
 check "right click, Where Does This Come From? (item 4): the lines of runvane-scan --explain" evidence_box "$odbc_line"
 check "Ctrl+C copies the selected line of the focused list" clipboard_is 3 "$vc_line"
+check "the context-menu key opens the menu for the selected line; its Copy copies it" clipboard_is 4 "$vc_x86_line"
 check "a line wider than its list shows a tooltip wider than the list" has "tooltip wider than the list: yes"
 check "File > Exit still closes the window" eval 'grep -q "^exit 0: 0 " "$out"'
 if ((failed)); then

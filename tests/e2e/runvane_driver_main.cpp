@@ -43,8 +43,8 @@
 //   lclick:L=TEXT     press and release the left button on that line (which focuses the list)
 //   select:L=TEXT     select that line as the keyboard would
 //   wait-focus:L      wait until list L (0..3) has the keyboard focus; print it
-//   key:NAME          post a key to the control with the focus: tab, enter, or ctrl-c
-//                     (the character Ctrl+C types)
+//   key:NAME          post a key to the control with the focus: tab, enter, apps (the
+//                     context-menu key), or ctrl-c (the character Ctrl+C types)
 //   menu-pick:N       wait for a context menu of the window's process, choose its Nth
 //                     item (from 1) with Down N times and Enter, wait until it closed
 //   menu-close        wait for a context menu and close it with Escape
@@ -519,6 +519,8 @@ bool ListStep(const std::string& verb, const std::string& arg) {
       PostKey(to, VK_TAB);
     } else if (arg == "enter") {
       PostKey(to, VK_RETURN);
+    } else if (arg == "apps") {
+      PostKey(to, VK_APPS);
     } else if (arg == "ctrl-c") {
       PostMessageW(to, WM_CHAR, 3, 1);
     } else {
