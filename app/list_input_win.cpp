@@ -19,7 +19,6 @@
 namespace runvane {
 namespace {
 
-using platform::FromWide;
 using platform::ToWide;
 
 // The list boxes' own window procedure, the same for all four.

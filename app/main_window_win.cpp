@@ -1,7 +1,6 @@
 #include "app/main_window_win.h"
 
 #include "app/features.h"
-#include "app/list_menu.h"
 #include "app/menu_model.h"
 #include "app/window_helpers_win.h"
 #include "app/window_ids.h"
@@ -351,8 +350,6 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (lParam != 0) {
         OnListCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-      } else if (HIWORD(wParam) == 0 && ListMenuActionFor(LOWORD(wParam))) {
-        RunListMenuCommand(focusedList_, LOWORD(wParam));
       } else if (HIWORD(wParam) == 0) {
         OnMenuCommand(LOWORD(wParam));
       }
