@@ -61,6 +61,10 @@ scripts/e2e/export.sh samples/win10-x64
 scripts/e2e/export.sh samples/hostile-x64
 stage "report export under Wine"
 
+# The result lists as a user handles them: Tab, the context menu, the
+# clipboard, the evidence box, the tooltip.
+scripts/e2e/lists.sh
+stage "result lists end to end under Wine"
 # The web commands against runvane-service on loopback.
 scripts/e2e/web.sh
 stage "web commands end to end under Wine"

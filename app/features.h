@@ -2,6 +2,7 @@
 // double-click and the update timer. Each gets the command's context.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/menu_model.h"
@@ -22,6 +23,16 @@ void CheckForUpdates(CommandContext& c, bool reportUpToDate);
 void ShowAbout(CommandContext& c);
 // A left double-click on a list, with that list's selected line.
 void WebSearch(CommandContext& c, const std::string& text);
+
+// The list commands (Ctrl+C and the lists' context menu), with the line
+// they act on: nothing happens for the empty text (no line selected).
+// The line as it stands, without a line break.
+void CopyLine(CommandContext& c, const std::string& line);
+// The four lists as runvane-scan prints them, with CR LF line breaks.
+void CopyAllLists(CommandContext& c);
+// A box titled "Where Does This Come From?": the line, an empty line, then
+// the evidence lines runvane-scan --explain prints under it.
+void ShowLineEvidence(CommandContext& c, std::size_t listIndex, const std::string& line);
 
 // Runs the feature a menu command asks for. Rescan and Exit are the
 // window's own and do nothing here; so does MenuAction::None.

@@ -20,9 +20,6 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 
 COLORREF Colour(layout::Rgb c) { return RGB(c.r, c.g, c.b); }
 
-// The list boxes' own window procedure, the same for all four.
-WNDPROC g_listBoxProc = nullptr;
-
 MainWindow* Owner(HWND hwnd) { return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 void AppendMenuRows(HMENU into, const std::vector<MenuEntry>& entries, std::size_t& next, int depth) {
@@ -74,7 +71,11 @@ MainWindow::MainWindow(const platform::Machine& machine, const StartupCaps& caps
       caps_(caps),
       power_(power),
       desktop_(desktop),
-      lists_([&machine](std::string_view a, std::string_view b) { return machine.CompareText(a, b); }) {}
+      lists_([&machine](std::string_view a, std::string_view b) { return machine.CompareText(a, b); }) {
+  // Where Does This Come From? answers from the scan itself, so the window
+  // keeps each line's evidence as runvane-scan --explain does.
+  for (std::size_t i = 0; i < kCategoryCount; ++i) lists_.At(i).KeepEvidence(true);
+}
 
 MainWindow::~MainWindow() {
   if (hwnd_) DestroyWindow(hwnd_);
@@ -188,16 +189,13 @@ void MainWindow::CreateControls() {
     // Not LBS_SORT: the lines arrive in the model's order, which is the
     // sorted order under the locale's case-insensitive comparison; sorting
     // again in the control could only disagree with the model.
-    listBoxes_[i] = child(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                          WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS, X(l.x), Y(l.y),
-                          X(l.width), Y(l.height), hwnd_, kIdList0 + static_cast<int>(i), listFont_.get());
-    if (listBoxes_[i]) {
-      SetWindowLongPtrW(listBoxes_[i], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-      const auto previous = reinterpret_cast<WNDPROC>(
-          SetWindowLongPtrW(listBoxes_[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::ListProc)));
-      if (!g_listBoxProc) g_listBoxProc = previous;
-    }
+    listBoxes_[i] =
+        child(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+              WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS, X(l.x), Y(l.y),
+              X(l.width), Y(l.height), hwnd_, kIdList0 + static_cast<int>(i), listFont_.get());
+    SubclassList(listBoxes_[i]);
   }
+  CreateListTooltip();
 
   status_ = child(0, L"STATIC", L"Idle...", label | SS_LEFT, X(layout::kStatus.x), Y(layout::kStatus.y),
                   X(layout::kStatus.width), Y(layout::kStatus.height), footer_, kIdStatus, statusFont_.get());
@@ -279,47 +277,12 @@ void MainWindow::ScanFinished(const std::string& summaryLine) {
   LockWindowUpdate(nullptr);
 }
 
-void MainWindow::RenderLists() {
-  for (std::size_t i = 0; i < kCategoryCount; ++i) {
-    HWND box = listBoxes_[i];
-    const auto& lines = lists_.At(i).Lines();
-    // Without redrawing, a list box leaves its scroll bar alone until the
-    // last line is in, instead of resizing it at every line; room for all
-    // lines is made once.
-    SendMessageW(box, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(box, LB_RESETCONTENT, 0, 0);
-    SendMessageW(box, LB_INITSTORAGE, lines.size(), 0);
-    for (const std::string& line : lines) {
-      SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(line).c_str()));
-    }
-    SendMessageW(box, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(box, nullptr, TRUE);
-  }
-}
-
 void MainWindow::SetIndicator(const layout::IndicatorColours& colours) {
   indicator_ = colours;
   if (footer_) InvalidateRect(footer_, nullptr, FALSE);
 }
 
 void MainWindow::SetStatus(const std::string& text) { SetWindowTextW(status_, ToWide(text).c_str()); }
-
-const ResultList* MainWindow::ListModelFor(HWND list) const {
-  for (std::size_t i = 0; i < kCategoryCount; ++i) {
-    if (listBoxes_[i] == list) return &lists_.At(i);
-  }
-  return nullptr;
-}
-
-void MainWindow::OnListCommand(HWND list, int notification) {
-  const ResultList* model = ListModelFor(list);
-  if (!model || notification != LBN_DBLCLK || !listMouse_.DoubleClickSearches()) return;
-  // The list box renders the model line for line: its selection indexes the
-  // model (LB_ERR, -1, when nothing is selected, gives the empty text).
-  const int selected = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
-  CommandContext context = Context();
-  features::WebSearch(context, model->Item(selected));
-}
 
 // --- Menu commands.
 
@@ -390,6 +353,12 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       } else if (HIWORD(wParam) == 0) {
         OnMenuCommand(LOWORD(wParam));
       }
+      return 0;
+    case WM_NOTIFY:
+      return OnListTooltipNotify(reinterpret_cast<NMHDR*>(lParam));
+    case WM_SETFOCUS:
+      // The keyboard starts in the list used last (the first at the start).
+      if (listBoxes_[focusedList_]) SetFocus(listBoxes_[focusedList_]);
       return 0;
     case WM_TIMER:
       if (wParam == kUpdateTimer) {
@@ -485,42 +454,6 @@ void MainWindow::PaintFooter(HWND, HDC dc) const {
   SelectedObject selectedBrush(dc, fill.get());
   const layout::Twips c = layout::kIndicator;
   Ellipse(dc, X(c.x), Y(c.y), X(c.x + c.width), Y(c.y + c.height));
-}
-
-LRESULT CALLBACK MainWindow::ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  MainWindow* self = Owner(hwnd);
-  if (!self) return CallWindowProcW(g_listBoxProc, hwnd, msg, wParam, lParam);
-  return self->OnListMessage(hwnd, msg, wParam, lParam);
-}
-
-LRESULT MainWindow::OnListMessage(HWND list, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_SETCURSOR:
-      // The hand stays while the mouse is over a list, unless a scan runs.
-      if (!busy_ && LOWORD(lParam) == HTCLIENT) {
-        ShowHandCursor();
-        return TRUE;
-      }
-      break;
-    case WM_MOUSEMOVE:
-      ShowHandCursor();
-      break;
-    case WM_LBUTTONDOWN:
-      listMouse_.Pressed(kLeftButton);
-      ShowHandCursor();
-      break;
-    case WM_RBUTTONDOWN:
-      listMouse_.Pressed(kRightButton);
-      ShowHandCursor();
-      break;
-    case WM_MBUTTONDOWN:
-      listMouse_.Pressed(kMiddleButton);
-      ShowHandCursor();
-      break;
-    default:
-      break;
-  }
-  return CallWindowProcW(g_listBoxProc, list, msg, wParam, lParam);
 }
 
 }  // namespace runvane

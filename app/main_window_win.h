@@ -65,10 +65,21 @@ class MainWindow final : public ScanObserver {
   void SetIndicator(const layout::IndicatorColours& colours);
   void SetStatus(const std::string& text);
   void RenderLists();
-  const ResultList* ListModelFor(HWND list) const;
-  void OnListCommand(HWND list, int notification);
   void OnMenuCommand(int commandId);
   CommandContext Context();
+
+  // The four lists' input, tooltips and context menu: app/list_input_win.cpp.
+  void SubclassList(HWND list);
+  void CreateListTooltip();
+  int ListIndexOf(HWND list) const;  // -1 for other windows
+  std::string SelectedLine(std::size_t listIndex) const;
+  int TextWidth(const std::wstring& text) const;  // with the lists' font
+  void OnListCommand(HWND list, int notification);
+  bool OnListKey(std::size_t listIndex, WPARAM key);
+  void OnListHover(std::size_t listIndex, LPARAM point);
+  void ShowListMenu(std::size_t listIndex, LPARAM screenPoint);
+  void RunListMenuCommand(std::size_t listIndex, int commandId);
+  LRESULT OnListTooltipNotify(NMHDR* header);
 
   int X(int twips) const { return layout::ToPixels(twips, dpiX_); }
   int Y(int twips) const { return layout::ToPixels(twips, dpiY_); }
@@ -91,7 +102,11 @@ class MainWindow final : public ScanObserver {
   HWND status_ = nullptr;
   std::array<HWND, kCategoryCount> listTitles_{};
   std::array<HWND, kCategoryCount> listBoxes_{};
-  HMENU menu_ = nullptr;  // owned by the window once attached
+  std::size_t focusedList_ = 0;                               // the list the keyboard is in, or was in last
+  HWND listTooltip_ = nullptr;                                // one tool per list, destroyed with the window
+  std::array<int, kCategoryCount> hoverRow_{-1, -1, -1, -1};  // the line under the mouse
+  std::wstring tooltipText_;                                  // what the tooltip shows, until it asks again
+  HMENU menu_ = nullptr;                                      // owned by the window once attached
   UniqueBitmap logo_;
   int dpiX_ = 96;
   int dpiY_ = 96;

@@ -51,6 +51,10 @@ inline constexpr int kCmdPowerRestart = CommandId(MenuGroup::Power, 11);
 inline constexpr int kCmdHwInfo = CommandId(MenuGroup::Bar, 1);
 inline constexpr int kCmdOsInfo = CommandId(MenuGroup::Bar, 2);
 
+// The list context menu's commands: the base plus the item's index in the
+// menu (app/list_menu.h), below the menu bar's range.
+inline constexpr int kListMenuBase = 1200;
+
 // Control ids (GetDlgCtrlID); the header and footer labels are children of
 // their panels, so look for them among all descendants of the window.
 inline constexpr int kIdHeader = 100;

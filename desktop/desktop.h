@@ -1,7 +1,7 @@
 // What the program asks of the Windows desktop beside the machine's facts:
 // message boxes, the message pump, the shell, program starts, the mouse
-// pointer, HTTP, the ANSI code page, closing a window, files it writes, and
-// the clock. The decisions stay in plain
+// pointer, HTTP, the ANSI code page, closing a window, files it writes, the
+// clipboard and the clock. The decisions stay in plain
 // code that tests drive with a recording fake; the Win32 implementation is
 // desktop/win32_desktop_win.cpp.
 #pragma once
@@ -130,6 +130,12 @@ class Desktop {
   // page lacks becomes its default character "?" (never a look-alike: "ł"
   // is not "l") and clears `lossless`.
   virtual AnsiText ToAnsiCodePage(std::string_view utf8) = 0;
+
+  // Replaces the clipboard's contents with the text (UTF-8, CR LF line
+  // breaks), as Unicode text and as text in the ANSI code page, so that
+  // programs reading either get it; false when the clipboard could not be
+  // had (another program holds it open).
+  virtual bool SetClipboardText(std::string_view text) = 0;
 
   // The clock: now as UTC and as local time under the local time-zone rules.
   virtual DateTime UtcNow() = 0;

@@ -32,6 +32,7 @@ class Win32Desktop final : public Desktop {
   void CloseWindow(WindowHandle window) override;
   WriteResult WriteFileAtomically(const std::string& path, const std::string& bytes) override;
   AnsiText ToAnsiCodePage(std::string_view utf8) override;
+  bool SetClipboardText(std::string_view text) override;  // desktop/clipboard_win.cpp
   DateTime UtcNow() override;
   DateTime LocalNow() override;
 

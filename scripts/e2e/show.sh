@@ -6,7 +6,8 @@
 # With a display ($DISPLAY set) the window opens for the user and the script
 # ends when it is closed. Without one it runs under Xvfb: it prints the
 # window's summary line and its four lists as read from the window, saves a
-# screenshot (out/runvane-window.png, path printed), closes the window with
+# screenshot (out/runvane-window.png, path printed) with the mouse resting on
+# the longest line and its tooltip showing the whole line, closes the window with
 # File > Exit and exits 0. Every wait is bounded.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,9 +47,12 @@ shot=$repo/out/runvane-window.png
 work=$(mktemp -d)
 trap 'wine_stop "$kind"; rm -rf "$work"' EXIT
 out=$work/driver.out
-# Output through a file: Wine's services would hold a pipe open.
+# Output through a file: Wine's services would hold a pipe open. Before the
+# screenshot the mouse rests on the longest line, whose tooltip shows it whole
+# (a tooltip that does not come within 30 s leaves the picture without one).
 wine_in "$kind" wine "$driver" "$(wine_zpath "$exe")" timeout:300 launch wait-window dump \
-  "pause:$(wine_zpath "$work")\\shot.go" command:exit wait-exit:main </dev/null >"$out" 2>"$work/driver.err" &
+  timeout:30 hover:widest timeout:300 "pause:$(wine_zpath "$work")\\shot.go" command:exit wait-exit:main \
+  </dev/null >"$out" 2>"$work/driver.err" &
 pid=$!
 until grep -q -e '^paused' -e '^FAIL' "$out" 2>/dev/null || ! kill -0 $pid 2>/dev/null; do sleep 0.5; done
 grep -q '^paused' "$out" && import -window root "$shot"

@@ -14,8 +14,9 @@
 #  - the automatic check ten seconds after start asks the service (?ver) and
 #    stays silent at 2.5.0; About shows its text;
 #  - every Help link item, Visit Our Website and a left double-click on a
-#    list line open exactly the expected addresses; a double-click notice
-#    after a right-button press searches nothing;
+#    list line open exactly the expected addresses, and so do the lists'
+#    context menu item Search the Web and Enter on a line; a double-click
+#    notice after a right-button press searches nothing;
 #  - Help > Check for Updates for each answer: the up-to-date box, the offer
 #    (declined), and the failure box for bad answers, a closed port and a
 #    listener that never answers (within 12 s, the window answering after);
@@ -111,14 +112,16 @@ for s in "${!sections[@]}"; do
 done
 steps+=("command:$visit" "wait-lines:$zurls=$((n + 1))"
         "dblclick:1=Visual C++ 2015-2022 (x64)" "wait-lines:$zurls=$((n + 2))"
-        "rclick:1=Visual C++ 2015-2022 (x86)" dblclk-notify:1 "command:$visit" "wait-lines:$zurls=$((n + 3))"
+        "rclick:1=Visual C++ 2015-2022 (x86)" menu-close dblclk-notify:1 "command:$visit" "wait-lines:$zurls=$((n + 3))"
+        "rclick:1=Visual C++ 2015-2022 (x86)" menu-pick:3 "wait-lines:$zurls=$((n + 4))"
+        "lclick:0=.NET Framework 4.8" wait-focus:0 key:enter "wait-lines:$zurls=$((n + 5))"
         "command:$check" box:main click:OK)
 for c in "${cases[@]}"; do
   IFS='|' read -r name _ _ button <<<"$c"
   steps+=("pause:$zwork\\case-$name.go" "command:$check" box:main elapsed "click:$button")
 done
 steps+=(mark command:rescan wait-ready
-        "pause:$zwork\\yes.go" "command:$check" box:main click:Yes "wait-lines:$zurls=$((n + 4))" wait-exit:main
+        "pause:$zwork\\yes.go" "command:$check" box:main click:Yes "wait-lines:$zurls=$((n + 6))" wait-exit:main
         "pause:$zwork\\closed-at-start.go" launch wait-window box:last click:OK command:exit wait-exit:last)
 
 start_version 2.5.0
@@ -202,7 +205,11 @@ check "the $n Help link items open the service with their section and index" hel
 check "Visit Our Website opens the home page" url_is $((n + 1)) "$(setting home)"
 check "a left double-click searches for the line" url_is $((n + 2)) "$(setting search)Visual+C%2B%2B+2015-2022+%28x64%29"
 check "a double-click notice after a right press searches nothing" eval \
-  'url_is $((n + 3)) "$(setting home)" && [ "$(wc -l <"$urls")" -eq $((n + 4)) ]'
+  'url_is $((n + 3)) "$(setting home)" && [ "$(wc -l <"$urls")" -eq $((n + 6)) ]'
+check "the context menu's Search the Web (item 3) searches for the line right-clicked" \
+  url_is $((n + 4)) "$(setting search)Visual+C%2B%2B+2015-2022+%28x86%29"
+check "Enter on a line searches for it, as a left double-click does" \
+  url_is $((n + 5)) "$(setting search).NET+Framework+4.8"
 check "Check for Updates at 2.5.0: the up-to-date box" expect_box 2 latest
 box=3
 for c in "${cases[@]}"; do
@@ -216,7 +223,7 @@ check "a listener that never answers: the failure box within 12 s (${hang_ms:-?}
   eval '[ -n "$hang_ms" ] && [ "$hang_ms" -lt 12000 ]'
 check "the window answers after the hang (File > Rescan fills it again)" has ready
 check "an accepted offer opens the download page and ends the program" eval \
-  'expect_box $box offer 2.5.1 && has "clicked Yes" && url_is $((n + 4)) "$(setting download)" && grep -q "^exit 0: 0 " "$out"'
+  'expect_box $box offer 2.5.1 && has "clicked Yes" && url_is $((n + 6)) "$(setting download)" && grep -q "^exit 0: 0 " "$out"'
 check "with the port closed the automatic check shows the failure box" eval \
   'expect_box $((box + 1)) failed && grep -q "^exit 1: 0 " "$out"'
 if ((failed)); then

@@ -28,6 +28,7 @@ class FakeDesktop : public Desktop {
   // bytes for a text. Unset: the portable encoder for `codePage`.
   std::function<std::string(std::string_view)> ansi;
   WriteResult writeResult{true, {}};
+  bool clipboardResult = true;
   DateTime utcNow{2026, 12, 13, 9, 30, 15, 250, 0};
   DateTime localNow{2026, 12, 13, 10, 30, 15, 250, 0};
   // The machine's ANSI code page, as the portable encoder knows it.
@@ -40,6 +41,7 @@ class FakeDesktop : public Desktop {
   std::vector<ProcessRequest> processRequests;
   std::vector<HttpRequest> httpRequests;
   std::map<std::string, std::string> files;  // written completely, by path
+  std::vector<std::string> clipboard;        // each text put there, in order
 
   MessageAnswer ShowMessage(const MessageBoxSpec& box) override {
     calls.push_back("MessageBox(" + box.title + ")");
@@ -73,6 +75,11 @@ class FakeDesktop : public Desktop {
   AnsiText ToAnsiCodePage(std::string_view utf8) override {
     if (ansi) return {ansi(utf8), true};
     return EncodeForCodePage(utf8, codePage);
+  }
+  bool SetClipboardText(std::string_view text) override {
+    calls.push_back("SetClipboard(" + std::to_string(text.size()) + " bytes)");
+    if (clipboardResult) clipboard.emplace_back(text);
+    return clipboardResult;
   }
   DateTime UtcNow() override { return utcNow; }
   DateTime LocalNow() override { return localNow; }

@@ -44,6 +44,20 @@
 //   dblclk-notify:L   post the list's double-click notification to the window
 //                     (what a list box sends), without any button press
 //   wait-lines:FILE=N wait until the text file FILE has N lines
+//   lclick:L=TEXT     press and release the left button on that line (which focuses the list)
+//   select:L=TEXT     select that line as the keyboard would
+//   wait-focus:L      wait until list L (0..3) has the keyboard focus; print it
+//   key:NAME          post a key to the control with the focus: tab, enter, apps (the
+//                     context-menu key), or ctrl-c (the character Ctrl+C types)
+//   menu-pick:N       wait for a context menu of the window's process, choose its Nth
+//                     item (from 1) with Down N times and Enter, wait until it closed
+//   menu-close        wait for a context menu and close it with Escape
+//   clipboard-clear   empty the clipboard
+//   clipboard         wait until the clipboard holds text; print its Unicode text and
+//                     its ANSI text (Visible)
+//   hover:L=TEXT      put the mouse pointer on that line and wait for a tooltip of the
+//                     window's process; print whether it is wider than the list, or
+//                     "tooltip: none"; hover:widest takes the line with the most characters
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -404,11 +418,198 @@ void PrintBox(HWND box) {
   Say(runvane::e2e::BoxLines(Utf8(TextOf(box)), Utf8(TextOf(GetDlgItem(box, 0xFFFF))), buttons));
 }
 
+// A visible top-level window of class `cls` that process `pid` owns.
+struct ClassSearch {
+  const wchar_t* cls;
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindOfClass(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<ClassSearch*>(param);
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (lstrcmpiW(cls, search->cls) == 0 && pid == search->pid && IsWindowVisible(hwnd)) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND VisibleWindowOf(const wchar_t* cls, DWORD pid) {
+  ClassSearch search{cls, pid, nullptr};
+  EnumWindows(FindOfClass, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Popup menus are windows of the class #32768 in the process that tracks them.
+HWND WaitForMenu() {
+  const DWORD pid = WindowProcessId();
+  HWND menu = nullptr;
+  if (!WaitFor([&] { return (menu = VisibleWindowOf(L"#32768", pid)) != nullptr; })) Fail("no context menu");
+  return menu;
+}
+
+void PostKey(HWND to, WPARAM key) {
+  PostMessageW(to, WM_KEYDOWN, key, 1);
+  PostMessageW(to, WM_KEYUP, key, 1 | (1 << 30) | (1u << 31));
+}
+
+void WaitMenuGone(HWND menu) {
+  if (!WaitFor([menu] { return !IsWindow(menu) || !IsWindowVisible(menu); })) Fail("the context menu stays");
+}
+
+// The control with the keyboard focus in the window's thread.
+HWND FocusOfWindow() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(RequireMain(), nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+std::string Visible(const std::wstring& text) { return runvane::e2e::Visible(Utf8(text)); }
+
+// The clipboard's text in one format, while the clipboard is open.
+std::wstring ClipboardText(UINT format) {
+  HANDLE data = GetClipboardData(format);
+  const void* bytes = data ? GlobalLock(data) : nullptr;
+  if (!bytes) return {};
+  std::wstring text;
+  if (format == CF_UNICODETEXT) {
+    text = static_cast<const wchar_t*>(bytes);
+  } else {
+    const char* ansi = static_cast<const char*>(bytes);
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
+    if (length > 1) {
+      text.resize(static_cast<std::size_t>(length));
+      MultiByteToWideChar(CP_ACP, 0, ansi, -1, text.data(), length);
+      text.resize(static_cast<std::size_t>(length - 1));
+    }
+  }
+  GlobalUnlock(data);
+  return text;
+}
+
+// "L=TEXT" of the line with the most characters in the four lists.
+std::string WidestLine() {
+  HWND main = RequireMain();
+  std::wstring widest;
+  int widestList = 0;
+  for (int i = 0; i < 4; ++i) {
+    HWND list = GetDlgItem(main, runvane::kIdList0 + i);
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT row = 0; row < count; ++row) {
+      const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+      if (length <= static_cast<LRESULT>(widest.size())) continue;
+      std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+      text.resize(static_cast<std::size_t>(
+          SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()))));
+      widest = text;
+      widestList = i;
+    }
+  }
+  if (widest.empty()) Fail("no line to hover");
+  return std::to_string(widestList) + "=" + Utf8(widest);
+}
+
+// The steps on the lists, their context menu, the clipboard and the tooltip;
+// false for other verbs.
+bool ListStep(const std::string& verb, const std::string& arg) {
+  if (verb == "lclick") {
+    const ListPoint at = LinePoint(arg);
+    PostMessageW(at.list, WM_LBUTTONDOWN, MK_LBUTTON, at.point);
+    PostMessageW(at.list, WM_LBUTTONUP, 0, at.point);
+    Say("clicked row " + std::to_string(at.row) + " of " + arg);
+  } else if (verb == "select") {
+    const ListPoint at = LinePoint(arg);
+    SendMessageW(at.list, LB_SETCURSEL, static_cast<WPARAM>(at.row), 0);
+    Say("selected row " + std::to_string(at.row) + " of " + arg);
+  } else if (verb == "wait-focus") {
+    HWND list = GetDlgItem(RequireMain(), runvane::kIdList0 + std::stoi(arg));
+    if (!WaitFor([list] { return FocusOfWindow() == list; })) Fail("list " + arg + " never got the focus");
+    Say("focus: list " + arg);
+  } else if (verb == "key") {
+    HWND to = FocusOfWindow();
+    if (!to) Fail("no control has the focus");
+    if (arg == "tab") {
+      PostKey(to, VK_TAB);
+    } else if (arg == "enter") {
+      PostKey(to, VK_RETURN);
+    } else if (arg == "apps") {
+      PostKey(to, VK_APPS);
+    } else if (arg == "ctrl-c") {
+      PostMessageW(to, WM_CHAR, 3, 1);
+    } else {
+      Fail("unknown key " + arg);
+    }
+    Say("key " + arg);
+  } else if (verb == "menu-pick") {
+    HWND menu = WaitForMenu();
+    for (int i = 0; i < std::stoi(arg); ++i) PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    WaitMenuGone(menu);
+    Say("menu item " + arg + " chosen");
+  } else if (verb == "menu-close") {
+    HWND menu = WaitForMenu();
+    PostKey(menu, VK_ESCAPE);
+    WaitMenuGone(menu);
+    Say("menu closed");
+  } else if (verb == "clipboard-clear") {
+    if (!WaitFor([] { return OpenClipboard(nullptr) != FALSE; })) Fail("the clipboard stays busy");
+    EmptyClipboard();
+    CloseClipboard();
+    Say("clipboard cleared");
+  } else if (verb == "clipboard") {
+    // The program's Open, Empty, Set, Set, Close holds the clipboard: once
+    // it can be opened and holds text, the program is done with it.
+    std::wstring unicode, ansi;
+    if (!WaitFor([&] {
+          if (!OpenClipboard(nullptr)) return false;
+          const bool has = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+          if (has) {
+            unicode = ClipboardText(CF_UNICODETEXT);
+            ansi = ClipboardText(CF_TEXT);
+          }
+          CloseClipboard();
+          return has;
+        })) {
+      Fail("no text on the clipboard");
+    }
+    Say("clipboard-unicode: " + Visible(unicode));
+    Say("clipboard-ansi: " + Visible(ansi));
+  } else if (verb == "hover") {
+    const ListPoint at = LinePoint(arg == "widest" ? WidestLine() : arg);
+    POINT p{static_cast<short>(LOWORD(at.point)), static_cast<short>(HIWORD(at.point))};
+    ClientToScreen(at.list, &p);
+    SetCursorPos(p.x, p.y);
+    PostMessageW(at.list, WM_MOUSEMOVE, 0, at.point);
+    const DWORD pid = WindowProcessId();
+    HWND tip = nullptr;
+    if (!WaitFor([&] { return (tip = VisibleWindowOf(L"tooltips_class32", pid)) != nullptr; })) {
+      Say("tooltip: none");
+      return true;
+    }
+    RECT tipRect{}, listRect{};
+    GetWindowRect(tip, &tipRect);
+    GetClientRect(at.list, &listRect);
+    Say("tooltip shown on row " + std::to_string(at.row));
+    Say(std::string("tooltip wider than the list: ") +
+        (tipRect.right - tipRect.left > listRect.right - listRect.left ? "yes" : "no"));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Step(const std::string& step) {
   const std::size_t colon = step.find(':');
   const std::string verb = step.substr(0, colon);
   const std::string arg = colon == std::string::npos ? "" : step.substr(colon + 1);
-  if (verb == "timeout") {
+  if (ListStep(verb, arg)) {
+    return;
+  } else if (verb == "timeout") {
     g_timeoutSeconds = std::stoi(arg);
   } else if (verb == "launch") {
     Launch(arg);
