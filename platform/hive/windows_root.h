@@ -17,7 +17,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 
@@ -41,6 +43,9 @@ struct OfflineWindows {
   // The system's ANSI code page (GetACP) as the SYSTEM hive names it
   // (1252); 0 when it does not.
   unsigned ansiCodePage = 0;
+  // Where a path of this installation ("C:\Games\Example.exe") lies on
+  // the host, empty when not on its drive; valid while `machine` lives.
+  std::function<std::optional<std::string>(std::string_view windowsPath)> hostPath;
 };
 
 OfflineWindows LoadWindowsRoot(const OfflineWindowsOptions& options);
