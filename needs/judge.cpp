@@ -13,9 +13,18 @@ struct WindowsRelease {
   const char* name;
 };
 const WindowsRelease kReleases[] = {
-    {3, 10, "Windows NT 3.1"}, {3, 50, "Windows NT 3.5"}, {3, 51, "Windows NT 3.51"},    {4, 0, "Windows NT 4.0"},
-    {5, 0, "Windows 2000"},    {5, 1, "Windows XP"},      {5, 2, "Windows Server 2003"}, {6, 0, "Windows Vista"},
-    {6, 1, "Windows 7"},       {6, 2, "Windows 8"},       {6, 3, "Windows 8.1"},         {10, 0, "Windows 10"},
+    {3, 10, "Windows NT 3.1"},
+    {3, 50, "Windows NT 3.5"},
+    {3, 51, "Windows NT 3.51"},
+    {4, 0, "Windows NT 4.0"},
+    {5, 0, "Windows 2000"},
+    {5, 1, "Windows XP"},
+    {5, 2, "Windows XP x64 / Server 2003"},
+    {6, 0, "Windows Vista"},
+    {6, 1, "Windows 7"},
+    {6, 2, "Windows 8"},
+    {6, 3, "Windows 8.1"},
+    {10, 0, "Windows 10"},
 };
 
 bool AtLeast(const platform::OsVersionInfo& os, unsigned major, unsigned minor) {
@@ -51,7 +60,8 @@ bool Judge::MeetsLines(const std::vector<Requirement>& lines, NeedVerdict& verdi
   for (const auto& requirement : lines) {
     const RequirementResult result = CheckRequirement(requirement, lists_, installed_);
     if (result.met) {
-      verdict.found = result.version.empty() ? result.matchedLine : result.version;
+      // A line without a version, its entry without one either: installed, version unknown.
+      if (!result.version.empty()) verdict.found = result.version;
       return true;
     }
     // "found 3.5, 4.0": what the machine has instead, for the first that holds any version.
@@ -83,7 +93,7 @@ NeedVerdict Judge::RuntimeVerdict(const Need& need, const std::string& arch, con
     case MetBy::UniversalCrt:
       if (os_ && AtLeast(*os_, 10, 0)) {
         v.met = true;
-        v.found = "part of Windows 10";
+        v.found = "Windows 10";
       } else if (inSystem("ucrtbase.dll")) {
         v.met = true;
         v.found = systemFolder;

@@ -21,7 +21,10 @@ struct NeedVerdict {
   std::optional<std::string> minimum;  // "14.30"
   std::optional<std::string> below;    // "9"
   bool met = false;
-  std::optional<std::string> found;  // "14.38.33130", "C:\Windows\SysWOW64", "part of Windows 10"
+  // What meets it, or the versions there are instead: "14.38.33130", the
+  // folder "C:\Windows\SysWOW64", "Windows 10" (that carries it); empty
+  // when nothing of it is there, or a line without a version meets it.
+  std::optional<std::string> found;
   std::vector<std::string> because;  // a DLL's: the files that import it
   std::string problem;               // a DLL's: "not in the program's folder or the system folder"
 };

@@ -15,7 +15,12 @@ std::string Pad(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-std::string FoundText(const NeedVerdict& n) { return n.found ? "found " + *n.found : ""; }
+// "found 14.38.33130", "found in C:\Windows\SysWOW64", "installed" (no version known).
+std::string FoundText(const NeedVerdict& n) {
+  if (!n.found) return n.met ? "installed" : "";
+  const bool version = !n.found->empty() && n.found->front() >= '0' && n.found->front() <= '9';
+  return (version ? "found " : "found in ") + *n.found;
+}
 
 void TrimRight(std::string& line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
