@@ -2,9 +2,11 @@
 """Writes a folder of COUNT generated Windows programs and DLLs for the
 runtime check's benchmark (bench/needs-speed.sh): a fifth are programs,
 the rest DLLs of the folder. Each program imports Windows DLLs, runtime
-DLLs of the table and three DLLs of the folder; each DLL imports two more of
-them, so most files are reached from many programs and must be read once.
-Every file carries a 256 KB section of code the reader never needs.
+DLLs of the table and three DLLs of the folder; each DLL imports two of the
+folder's 16 core DLLs (as a game's plug-ins import its engine), which
+import only Windows and runtime DLLs: the core DLLs are reached from every
+program and must be read once. Every file carries a 256 KB section of code
+the reader never needs.
   make_programs.py DIR COUNT"""
 import os
 import struct
@@ -55,7 +57,7 @@ def main():
     windows = ["KERNEL32.dll", "msvcrt.dll"]
     runtimes = ["MSVCR120.dll", "VCRUNTIME140.dll", "MSVCP140.dll", "d3dx9_43.dll", "XINPUT1_3.dll"]
     for i in range(dlls):
-        own = [f"part{(i * 7 + k) % dlls:05d}.dll" for k in (1, 2)]
+        own = [f"part{(i * 7 + k) % 16:05d}.dll" for k in (1, 2)] if i >= 16 else []
         with open(os.path.join(folder, f"part{i:05d}.dll"), "wb") as f:
             f.write(image(windows[:1] + own + runtimes[i % 3:i % 3 + 1], True))
     for i in range(programs):

@@ -23,7 +23,7 @@ trap 'rm -rf "$work"' EXIT
 # One run: "WALL CPU" in seconds.
 time_one() {
   /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>&1 || true
-  awk '{printf "%.3f %.3f\n", $1, $2 + $3}' "$work/time"
+  tail -1 "$work/time" | awk '{printf "%.3f %.3f\n", $1, $2 + $3}'
 }
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 

@@ -58,7 +58,14 @@ Judge::Judge(const platform::Machine& machine, const ScanLists& lists)
 bool Judge::MeetsLines(const std::vector<Requirement>& lines, NeedVerdict& verdict) const {
   std::string firstFound;
   for (const auto& requirement : lines) {
-    const RequirementResult result = CheckRequirement(requirement, lists_, installed_);
+    // The same requirement comes back for program after program of a folder.
+    const std::string key =
+        requirement.name + '\n' + requirement.minimum.value_or("") + '\n' + requirement.below.value_or("");
+    auto known = checked_.find(key);
+    if (known == checked_.end()) {
+      known = checked_.emplace(key, CheckRequirement(requirement, lists_, installed_)).first;
+    }
+    const RequirementResult& result = known->second;
     if (result.met) {
       // A line without a version, its entry without one either: installed, version unknown.
       if (!result.version.empty()) verdict.found = result.version;

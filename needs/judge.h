@@ -4,6 +4,7 @@
 // verdicts out.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ class Judge {
   const ScanLists& lists_;
   InstalledVersionOf installed_;
   std::optional<platform::OsVersionInfo> os_;
+  mutable std::map<std::string, RequirementResult> checked_;  // by name, minimum and bound
 };
 
 }  // namespace runvane::needs

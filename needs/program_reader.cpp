@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <set>
 
 #include "common/text.h"
 #include "pe/pe_reader.h"
@@ -12,15 +13,22 @@ namespace {
 // Side files are a few kilobytes; a bigger one is no configuration.
 constexpr std::size_t kMaxSideFile = 1024 * 1024;
 
-void AddImporter(std::vector<ProgramRecord::Dll>& dlls, const std::string& name, const std::string& importer,
-                 const std::string& problem) {
-  const auto it = std::find_if(dlls.begin(), dlls.end(), [&](const auto& d) { return d.name == name; });
-  if (it == dlls.end()) {
-    dlls.push_back({name, {importer}, problem});
-  } else if (std::find(it->importedBy.begin(), it->importedBy.end(), importer) == it->importedBy.end()) {
-    it->importedBy.push_back(importer);
+// The DLLs a program's files import, each once, with each importer once;
+// indexed, since a folder of many DLLs repeats the same few names.
+class DllList {
+ public:
+  explicit DllList(std::vector<ProgramRecord::Dll>& dlls) : dlls_(dlls) {}
+  void Add(const std::string& name, const std::string& importer, const std::string& problem) {
+    const auto [it, added] = index_.emplace(name, dlls_.size());
+    if (added) dlls_.push_back({name, {}, problem});
+    if (importers_.emplace(name, importer).second) dlls_[it->second].importedBy.push_back(importer);
   }
-}
+
+ private:
+  std::vector<ProgramRecord::Dll>& dlls_;
+  std::map<std::string, std::size_t> index_;
+  std::set<std::pair<std::string, std::string>> importers_;
+};
 
 }  // namespace
 
@@ -107,31 +115,35 @@ ProgramRead ProgramReader::Read(const std::string& path) {
   const auto inFolder = [&](const std::string& dll) { return dll != self && listing.count(dll) > 0; };
 
   // Breadth first over the DLLs the program loads from its own folder.
-  std::deque<std::pair<std::string, const pe::PeImage*>> pending{{name, &*program.image}};
-  std::vector<std::string> visited{self};
-  bool first = true;
+  DllList dlls(record.dlls);
+  std::deque<std::pair<std::string, const FileNeeds*>> pending;
+  const FileNeeds own = NeedsOf(*program.image, name, side, inFolder);
+  pending.emplace_back(name, &own);
+  std::set<std::string> visited{self};
   while (!pending.empty()) {
-    const auto [fileName, image] = pending.front();
+    const auto [fileName, needs] = pending.front();
     pending.pop_front();
-    const FileNeeds needs = NeedsOf(*image, fileName, first ? side : SideFiles{}, inFolder);
-    first = false;
-    for (const auto& need : needs.needs) MergeNeed(record.needs, need);
-    for (const auto& dll : needs.dlls) AddImporter(record.dlls, dll, fileName, {});
-    for (const auto& dll : needs.local) {
+    for (const auto& need : needs->needs) MergeNeed(record.needs, need);
+    for (const auto& dll : needs->dlls) dlls.Add(dll, fileName, {});
+    for (const auto& dll : needs->local) {
       const std::string& actual = listing.at(dll);
-      const File& loaded = ReadFile(Join(folder, actual));
+      const std::string path = Join(folder, actual);
+      const File& loaded = ReadFile(path);
       if (!loaded.image) {
-        AddImporter(record.dlls, dll, fileName, "cannot be read: " + loaded.error);
+        dlls.Add(dll, fileName, "cannot be read: " + loaded.error);
         continue;
       }
       if (loaded.image->machine != record.image.machine) {
-        AddImporter(record.dlls, dll, fileName,
-                    "a DLL for " + pe::MachineName(loaded.image->machine) + " in the program's folder");
+        dlls.Add(dll, fileName, "a DLL for " + pe::MachineName(loaded.image->machine) + " in the program's folder");
         continue;
       }
-      if (std::find(visited.begin(), visited.end(), dll) != visited.end()) continue;
-      visited.push_back(dll);
-      pending.emplace_back(actual, &*loaded.image);
+      if (!visited.insert(dll).second) continue;
+      // A DLL's own needs depend on nothing but its folder: worked out once per run.
+      auto cached = dllNeeds_.find(path);
+      if (cached == dllNeeds_.end()) {
+        cached = dllNeeds_.emplace(path, NeedsOf(*loaded.image, actual, {}, inFolder)).first;
+      }
+      pending.emplace_back(actual, &cached->second);
     }
   }
   return {std::move(record), {}};

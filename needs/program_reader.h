@@ -58,6 +58,7 @@ class ProgramReader {
 
   const ProgramFiles& files_;
   std::map<std::string, File> read_;
+  std::map<std::string, FileNeeds> dllNeeds_;  // by path
   std::map<std::string, std::map<std::string, std::string>> folders_;
 };
 

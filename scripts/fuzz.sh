@@ -87,9 +87,10 @@ done
 bash scripts/build.sh host needs_test_programs >/dev/null
 pe_seeds=(build/host/tests/needs-programs/*/*.exe build/host/tests/needs-programs/*/*.dll
   build/host/tests/needs-programs/dotnet/*.json build/host/tests/needs-programs/dotnet/*.config)
-pe_seeds+=($(ls -S /usr/lib/i386-linux-gnu/wine/i386-windows/*.dll 2>/dev/null | tail -20))
-pe_seeds+=($(ls -S /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/*.dll 2>/dev/null | tail -20))
-pe_seeds+=($(ls -S /usr/lib/mono/4.5/*.dll 2>/dev/null | tail -5))
+# Those under 200 KB: the tables a mutation reaches lie near the start.
+pe_seeds+=($(find /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/x86_64-linux-gnu/wine/x86_64-windows \
+  -name '*.dll' -size -200k 2>/dev/null | sort | awk 'NR % 40 == 1'))
+pe_seeds+=($(find -L /usr/lib/mono/4.5 -maxdepth 1 -name '*.dll' -size -200k 2>/dev/null | sort | head -5))
 for seed in "${pe_seeds[@]}"; do
   [ -f "$seed" ] && cp "$seed" "$seeds/pe_reader_fuzz/$(basename "$(dirname "$seed")")-$(basename "$seed")"
 done
