@@ -128,22 +128,29 @@ int CompareVersions(std::string_view a, std::string_view b) {
   return 0;
 }
 
-RequirementResult CheckRequirement(const Requirement& requirement, const ScanLists& lists) {
+RequirementResult CheckRequirement(const Requirement& requirement, const ScanLists& lists,
+                                   const InstalledVersionOf& installed) {
   const std::string wanted = NameKey(requirement.name);
+  const bool anyVersion = !requirement.minimum && !requirement.below;
+  const auto inRange = [&](const std::string& version) {
+    return (!requirement.minimum || CompareVersions(version, *requirement.minimum) >= 0) &&
+           (!requirement.below || CompareVersions(version, *requirement.below) < 0);
+  };
   RequirementResult result;
   std::vector<std::string> seen;  // versions of the lines of that name, in list order, once each
   for (const CategoryInfo& c : Categories()) {
     for (const auto& line : lists[c.category].Lines()) {
       const LineVersion split = SplitLineVersion(line);
       const bool sameName = NameKey(split.name) == wanted;
-      if (!requirement.minimum) {
-        if (sameName || NameKey(line) == wanted) return {true, line, {}};
-        continue;
-      }
-      if (!sameName) continue;
-      if (split.version && CompareVersions(*split.version, *requirement.minimum) >= 0) return {true, line, {}};
-      const std::string version = split.version.value_or("no version");
-      if (std::find(seen.begin(), seen.end(), version) == seen.end()) seen.push_back(version);
+      const bool wholeLine = NameKey(line) == wanted;
+      if (!sameName && !wholeLine) continue;
+      // A line named as a whole carries no version of its own.
+      std::optional<std::string> version = split.version;
+      if (wholeLine) version = installed ? installed(line) : std::nullopt;
+      if (anyVersion) return {true, line, {}, version.value_or("")};
+      if (version && inRange(*version)) return {true, line, {}, *version};
+      const std::string text = version.value_or("no version");
+      if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
     }
   }
   std::string found;

@@ -20,9 +20,13 @@
 // Without a version, a requirement is met by a line of that name, or by a
 // line equal to it; with one, by a line of that name whose version is at
 // least the given one, compared number by number with missing numbers as 0
-// (4.8 = 4.8.0 < 4.8.1 < 4.10).
+// (4.8 = 4.8.0 < 4.8.1 < 4.10). A line equal to the name carries no version
+// of its own ("Visual C++ 2015-2022 (x64)", "Visual C++ 2013 (x86)"): its
+// version is that of the installed entry behind it, when the caller can
+// say (InstalledVersions in scan/installed_version.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +40,10 @@ struct Requirement {
   std::string text;                    // as written: ".NET Framework>=4.7.2"
   std::string name;                    // ".NET Framework"
   std::optional<std::string> minimum;  // "4.7.2"; empty: any version
+  // Versions from this one on do not meet it ("2.0" up to, not including,
+  // "4.0": a program of the 2.0 runtime). Never written on the command
+  // line; the runtime check sets it.
+  std::optional<std::string> below;
 };
 
 struct ParsedRequirement {
@@ -61,7 +69,11 @@ struct RequirementResult {
   // "found no version" (a name-only line for a versioned requirement) or
   // "not found".
   std::string found;
+  std::string version;  // the version it was met with, when known: "14.38.33130"
 };
-RequirementResult CheckRequirement(const Requirement& requirement, const ScanLists& lists);
+// The version of the installed entry behind a line, or empty.
+using InstalledVersionOf = std::function<std::optional<std::string>(const std::string& line)>;
+RequirementResult CheckRequirement(const Requirement& requirement, const ScanLists& lists,
+                                   const InstalledVersionOf& installed = {});
 
 }  // namespace runvane

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Fuzzes the file readers with libFuzzer (clang, -fsanitize=fuzzer,address,
 # undefined): the .reg reader, the machine.ini reader and the hive machine
-# (a hive opened as runvane-scan --hive opens it, every key and value read).
+# (a hive opened as runvane-scan --hive opens it, every key and value read)
+# and the PE reader (a program's headers and tables, then its needs).
 #   scripts/fuzz.sh [SECONDS]   each target SECONDS long (default 180)
 #   scripts/fuzz.sh 0           each target once over its seeds (test.sh)
 # Seeds: the samples' .reg files and machine.ini, and their hives written by
-# runvane-reg2hive. The corpora grow in build/fuzz/corpus/TARGET; a crash
+# runvane-reg2hive; for the PE reader, Windows files from Debian's Wine,
+# MinGW-w64 and Mono packages and the runtime check's test programs. The corpora grow in build/fuzz/corpus/TARGET; a crash
 # leaves its input in build/fuzz/ and fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,10 +35,12 @@ object_flags=(-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno
 # compiled again when it or any header there is newer than its object.
 mkdir -p "$out/obj"
 object_of() { echo "$out/obj/$(tr / _ <<<"${1%.cpp}").o"; }
-newest_header=$(ls -t platform/*.h platform/*/*.h common/*.h | head -1)
+newest_header=$(ls -t platform/*.h platform/*/*.h common/*.h pe/*.h needs/*.h scan/*.h detect/*.h | head -1)
 objects=()
 stale=()
-for src in platform/*.cpp platform/*/*.cpp common/*.cpp; do
+# The PE reader and the runtime table it feeds, with the scan model and
+# detectors behind the requirement rule the table's needs are written in.
+for src in platform/*.cpp platform/*/*.cpp common/*.cpp pe/*.cpp needs/*.cpp scan/*.cpp detect/*.cpp; do
   case $src in *_win.cpp) continue ;; esac
   obj=$(object_of "$src")
   objects+=("$obj")
@@ -57,7 +61,7 @@ if ((${#stale[@]})); then
   rm -f "$out/libreaders.a"
 fi
 [ -f "$out/libreaders.a" ] || ar rcs "$out/libreaders.a" "${objects[@]}"
-for target in reg_file_fuzz machine_ini_fuzz hive_fuzz; do
+for target in reg_file_fuzz machine_ini_fuzz hive_fuzz pe_reader_fuzz; do
   if [ ! -x "$out/$target" ] || [ "tests/fuzz/$target.cpp" -nt "$out/$target" ] || [ "$out/libreaders.a" -nt "$out/$target" ]; then
     echo "fuzz: building $target"
     clang++-14 "${flags[@]}" "tests/fuzz/$target.cpp" "$out/libreaders.a" -lhivex -o "$out/$target"
@@ -68,7 +72,7 @@ done
 bash scripts/build.sh host runvane-reg2hive >/dev/null
 seeds=$out/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds/reg_file_fuzz" "$seeds/machine_ini_fuzz" "$seeds/hive_fuzz"
+mkdir -p "$seeds/reg_file_fuzz" "$seeds/machine_ini_fuzz" "$seeds/hive_fuzz" "$seeds/pe_reader_fuzz"
 for sample in samples/*/; do
   name=$(basename "$sample")
   for reg in "$sample"*.reg; do cp "$reg" "$seeds/reg_file_fuzz/$name-$(basename "$reg")"; done
@@ -79,8 +83,20 @@ for sample in samples/*/; do
   done
 done
 
+# A few real programs of each kind: small ones, so a run covers many.
+bash scripts/build.sh host needs_test_programs >/dev/null
+pe_seeds=(build/host/tests/needs-programs/*/*.exe build/host/tests/needs-programs/*/*.dll
+  build/host/tests/needs-programs/dotnet/*.json build/host/tests/needs-programs/dotnet/*.config)
+# Those under 200 KB: the tables a mutation reaches lie near the start.
+pe_seeds+=($(find /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/x86_64-linux-gnu/wine/x86_64-windows \
+  -name '*.dll' -size -200k 2>/dev/null | sort | awk 'NR % 40 == 1'))
+pe_seeds+=($(find -L /usr/lib/mono/4.5 -maxdepth 1 -name '*.dll' -size -200k 2>/dev/null | sort | head -5))
+for seed in "${pe_seeds[@]}"; do
+  [ -f "$seed" ] && cp "$seed" "$seeds/pe_reader_fuzz/$(basename "$(dirname "$seed")")-$(basename "$seed")"
+done
+
 status=0
-for target in reg_file_fuzz machine_ini_fuzz hive_fuzz; do
+for target in reg_file_fuzz machine_ini_fuzz hive_fuzz pe_reader_fuzz; do
   corpus=$out/corpus/$target
   mkdir -p "$corpus"
   if [ "$seconds" = 0 ]; then

@@ -44,6 +44,7 @@ struct Options {
   bool publicAddress = false;
   bool explain = false;
   std::vector<std::string> requirements;  // as written, one per --require
+  std::vector<std::string> needsPaths;    // --needs PATH...
   std::optional<std::pair<std::string, std::string>> diff;
 
   bool WantsOffline() const {
@@ -78,6 +79,7 @@ int RunNetwork(const Options& options, const Host& host);  // --network
 int RunReport(const Options& options, const Host& host);   // --format
 int RunRequire(const Options& options, const Host& host);  // --require
 int RunDiff(const Options& options, const Host& host);     // --diff
+int RunNeeds(const Options& options, const Host& host);    // --needs
 
 // Parses, checks and runs: what main returns.
 int Run(int argc, const char* const* argv, const Host& host);

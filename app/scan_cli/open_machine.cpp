@@ -23,6 +23,7 @@ std::optional<OpenedMachine> OpenOffline(const platform::OfflineWindowsOptions& 
   opened.machine = std::move(offline.machine);
   opened.toAnsi = [codePage](const std::string& utf8) { return desktop::EncodeForCodePage(utf8, codePage); };
   opened.fault = std::move(offline.fault);
+  opened.hostPath = std::move(offline.hostPath);
   return opened;
 }
 

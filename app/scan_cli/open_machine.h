@@ -16,6 +16,8 @@ struct OpenedMachine {
   // After the reads: the first damaged record they met in a hive file
   // (naming it), or empty; absent where nothing read can be damaged.
   std::function<std::string()> fault;
+  // An offline installation's: where its paths lie on the host.
+  std::function<std::optional<std::string>(std::string_view)> hostPath;
 };
 
 // Empty after saying on standard error why it cannot be opened.

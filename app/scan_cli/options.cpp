@@ -11,6 +11,7 @@ const char* const kUsage =
     "       runvane-scan [SOURCE] --network [--public-address]\n"
     "       runvane-scan [SOURCE] --require EXPR [--require EXPR ...]\n"
     "       runvane-scan --diff OLD NEW [--format json [--output FILE]]\n"
+    "       runvane-scan [SOURCE] --needs PATH... [--format json [--output FILE]]\n"
     "SOURCE: the machine it runs on (Windows only) unless one of these is given:\n"
     "  --machine DIR   scan the sample machine in DIR (.reg files and machine.ini)\n"
     "  --windows-root DIR\n"
@@ -49,7 +50,9 @@ const char* const kUsage =
     "                  one of that name and at least that version, compared\n"
     "                  number by number (4.8 = 4.8.0 < 4.10):\n"
     "                    \".NET Framework>=4.7.2\"  \".NET Runtime>=8.0\"\n"
-    "                    \"Visual C++ 2015-2022 (x64)\"\n"
+    "                    \"Visual C++ 2015-2022 (x64)>=14.30\"\n"
+    "                  A line without a version of its own (the Visual C++\n"
+    "                  lines) has that of its installed entry (DisplayVersion)\n"
     "  --diff OLD NEW  print per list the lines removed (-) and added (+) from\n"
     "                  scan OLD to scan NEW; exit status 0 when equal, 1 when\n"
     "                  not, 2 when one cannot be read. Each is a JSON report\n"
@@ -58,6 +61,26 @@ const char* const kUsage =
     "                  --format json: one object {\"equal\": B, \"lists\":\n"
     "                  [{\"title\": T, \"added\": [...], \"removed\": [...]}]}\n"
     "                  holding the lists that changed\n"
+    "  --needs PATH... check programs against the machine: which runtimes\n"
+    "                  each needs (from its imports, delay-load imports,\n"
+    "                  manifest, .NET metadata, NAME.exe.config and\n"
+    "                  NAME.runtimeconfig.json), which of them the machine\n"
+    "                  holds, and the DLLs found nowhere. A PATH is a program\n"
+    "                  or DLL, or a folder (its .exe files); DLLs in a\n"
+    "                  program's folder are read in turn. With --windows-root\n"
+    "                  the paths are that installation's (C:\\Games\\...).\n"
+    "                  Per program its line, then one per need:\n"
+    "                    \"  ok       Visual C++ 2015-2022 (x86) >= 14.30  found 14.38.33130  vcruntime140.dll\"\n"
+    "                    \"  MISSING  bink2w32.dll  not in the program's folder or the system folder (imported by "
+    "A.exe)\"\n"
+    "                  exit status 0 when all is met, 1 when something is\n"
+    "                  missing or a program cannot run on the machine, 2 when\n"
+    "                  a path cannot be read as a program. With --format json:\n"
+    "                  one object {\"met\": B, \"programs\": [{\"path\": P,\n"
+    "                  \"machine\": M, \"subsystem\": S, \"min_windows\": V,\n"
+    "                  \"runs_here\": B, \"needs\": [{\"runtime\": R,\n"
+    "                  \"min_version\": V, \"met\": B, \"found\": F, \"because\":\n"
+    "                  [...]} or {\"dll\": D, \"met\": false, \"imported_by\": [...]}]}]}\n"
     "  --help, -h      show this help\n";
 
 void Note(const std::string& message) { std::fprintf(stderr, "runvane-scan: %s\n", message.c_str()); }
@@ -108,10 +131,11 @@ std::optional<std::string> ConflictingModes(const Options& o) {
   const std::pair<bool, const char*> modes[] = {
       {o.info, "--info"},
       {o.network, "--network"},
-      {o.format.has_value() && !o.diff, "--format"},
+      {o.format.has_value() && !o.diff && o.needsPaths.empty(), "--format"},
       {o.explain, "--explain"},
       {!o.requirements.empty(), "--require"},
       {o.diff.has_value(), "--diff"},
+      {!o.needsPaths.empty(), "--needs"},
   };
   const char* first = nullptr;
   for (const auto& [given, name] : modes) {
@@ -153,6 +177,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--diff" && i + 2 < argc && !o.diff) {
       o.diff.emplace(argv[i + 1], argv[i + 2]);
       i += 2;
+    } else if (arg == "--needs") {
+      while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) o.needsPaths.emplace_back(argv[++i]);
+      if (o.needsPaths.empty()) return fail("--needs needs a program or folder");
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return {std::nullopt, 0};
@@ -165,6 +192,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   if (o.publicAddress && !o.network) return fail("--public-address needs --network");
   if (o.diff && o.format && *o.format != reports::ReportFormat::Json) {
     return fail("--diff prints text, or JSON with --format json");
+  }
+  if (!o.needsPaths.empty() && o.format && *o.format != reports::ReportFormat::Json) {
+    return fail("--needs prints text, or JSON with --format json");
   }
   if (!o.machineDir.empty() && o.WantsOffline()) {
     return fail("--machine does not go with --windows-root, --user or --hive");
@@ -179,6 +209,7 @@ int Run(int argc, const char* const* argv, const Host& host) {
   if (!parsed.options) return parsed.exitStatus;
   const Options& o = *parsed.options;
   if (o.diff) return RunDiff(o, host);
+  if (!o.needsPaths.empty()) return RunNeeds(o, host);
   if (!o.requirements.empty()) return RunRequire(o, host);
   if (o.info) return RunInfo(o, host);
   if (o.network) return RunNetwork(o, host);

@@ -87,7 +87,13 @@ OfflineWindows LoadWindowsRoot(const OfflineWindowsOptions& options) {
   auto machine = std::make_unique<HiveMachine>(std::move(hives));
   const HiveMachine* reader = machine.get();
   const unsigned codePage = machine->AnsiCodePage();
-  return {std::move(machine), {}, [reader] { return reader->Fault(); }, codePage, std::move(skipped)};
+  const auto hostPath = [reader](std::string_view windowsPath) -> std::optional<std::string> {
+    const auto path = reader->HostPath(windowsPath);
+    if (!path) return std::nullopt;
+    const auto text = path->u8string();
+    return std::string(text.begin(), text.end());
+  };
+  return {std::move(machine), {}, [reader] { return reader->Fault(); }, codePage, std::move(skipped), hostPath};
 }
 
 }  // namespace runvane::platform

@@ -19,7 +19,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine.h"
@@ -47,6 +49,9 @@ struct OfflineWindows {
   // What the scan left out, one line each, for standard error:
   // "/mnt/win/Users/Ben/NTUSER.DAT: a folder, not a file; user Ben skipped".
   std::vector<std::string> skipped;
+  // Where a path of this installation ("C:\Games\Example.exe") lies on
+  // the host, empty when not on its drive; valid while `machine` lives.
+  std::function<std::optional<std::string>(std::string_view windowsPath)> hostPath;
 };
 
 OfflineWindows LoadWindowsRoot(const OfflineWindowsOptions& options);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/snapshot/snapshot_machine.h"
+#include "scan/installed_version.h"
 
 namespace runvane {
 namespace {
@@ -158,6 +159,40 @@ TEST(CheckRequirement, AgainstTheSampleMachines) {
     EXPECT_EQ(result.met, c.met);
     EXPECT_EQ(c.met ? result.matchedLine : result.found, c.detail);
   }
+}
+
+// A line without a version of its own is held to that of the installed
+// entry behind it (its DisplayVersion), as --require and the runtime check do.
+TEST(CheckRequirement, VisualCppLinesTakeTheVersionOfTheirInstalledEntry) {
+  platform::SnapshotMachine m;
+  const auto loaded = platform::LoadSnapshot(std::string(RUNVANE_SAMPLES_DIR) + "/win10-x64", m);
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  ScanLists lists([&m](std::string_view a, std::string_view b) { return m.CompareText(a, b); });
+  for (const CategoryInfo& c : Categories()) lists[c.category].KeepEvidence(true);
+  RunScan(m, lists);
+  const InstalledVersionOf installed = InstalledVersions(m, lists);
+  struct Case {
+    const char* expression;
+    bool met;
+    const char* detail;  // the version met with, or what was found
+  };
+  const Case cases[] = {
+      {"Visual C++ 2015-2022 (x64)>=14.30", true, "14.38.33130.0"},
+      {"Visual C++ 2015-2022 (x64)>=14.40", false, "found 14.38.33130.0"},
+      {"Visual C++ 2022 (x64) Minimum>=14.38.33130", true, "14.38.33130"},
+      {"Visual C++ 2008 (x64)>=9.0", false, "found no version"},
+      {"Visual C++ 2015-2022 (x64)", true, "14.38.33130.0"},
+      {".NET Framework>=4.8", true, "4.8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expression);
+    const auto result = CheckRequirement(*ParseRequirement(c.expression).requirement, lists, installed);
+    EXPECT_EQ(result.met, c.met);
+    EXPECT_EQ(c.met ? result.version : result.found, c.detail);
+  }
+  // Without the installed entries, such a line has no version at all.
+  EXPECT_EQ(CheckRequirement(*ParseRequirement("Visual C++ 2015-2022 (x64)>=14.30").requirement, lists).found,
+            "found no version");
 }
 
 }  // namespace

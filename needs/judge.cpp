@@ -1,0 +1,178 @@
+#include "needs/judge.h"
+
+#include "common/text.h"
+#include "platform/paths.h"
+#include "scan/installed_version.h"
+
+namespace runvane::needs {
+namespace {
+
+struct WindowsRelease {
+  unsigned major;
+  unsigned minor;
+  const char* name;
+};
+const WindowsRelease kReleases[] = {
+    {3, 10, "Windows NT 3.1"},
+    {3, 50, "Windows NT 3.5"},
+    {3, 51, "Windows NT 3.51"},
+    {4, 0, "Windows NT 4.0"},
+    {5, 0, "Windows 2000"},
+    {5, 1, "Windows XP"},
+    {5, 2, "Windows XP x64 / Server 2003"},
+    {6, 0, "Windows Vista"},
+    {6, 1, "Windows 7"},
+    {6, 2, "Windows 8"},
+    {6, 3, "Windows 8.1"},
+    {10, 0, "Windows 10"},
+};
+
+bool AtLeast(const platform::OsVersionInfo& os, unsigned major, unsigned minor) {
+  return os.major != major ? os.major > major : os.minor >= minor;
+}
+
+bool IsApiSet(const std::string& dll) {
+  return (dll.starts_with("api-ms-win-") || dll.starts_with("ext-ms-")) && !dll.starts_with("api-ms-win-crt-");
+}
+
+}  // namespace
+
+std::string WindowsName(unsigned major, unsigned minor) {
+  for (const auto& r : kReleases) {
+    if (r.major == major && r.minor == minor) return r.name;
+  }
+  return "Windows " + std::to_string(major) + "." + std::to_string(minor);
+}
+
+bool ProgramVerdict::AllMet() const {
+  if (!runsHere) return false;
+  for (const auto& n : needs) {
+    if (!n.met) return false;
+  }
+  return true;
+}
+
+Judge::Judge(const platform::Machine& machine, const ScanLists& lists)
+    : machine_(machine), lists_(lists), installed_(InstalledVersions(machine, lists)), os_(machine.QueryOsVersion()) {}
+
+bool Judge::MeetsLines(const std::vector<Requirement>& lines, NeedVerdict& verdict) const {
+  std::string firstFound;
+  for (const auto& requirement : lines) {
+    // The same requirement comes back for program after program of a folder.
+    const std::string key =
+        requirement.name + '\n' + requirement.minimum.value_or("") + '\n' + requirement.below.value_or("");
+    auto known = checked_.find(key);
+    if (known == checked_.end()) {
+      known = checked_.emplace(key, CheckRequirement(requirement, lists_, installed_)).first;
+    }
+    const RequirementResult& result = known->second;
+    if (result.met) {
+      // A line without a version, its entry without one either: installed, version unknown.
+      if (!result.version.empty()) verdict.found = result.version;
+      return true;
+    }
+    // "found 3.5, 4.0": what the machine has instead, for the first that holds any version.
+    if (firstFound.empty() && result.found.starts_with("found ") && result.found != "found no version") {
+      firstFound = result.found.substr(6);
+    }
+  }
+  if (!firstFound.empty()) verdict.found = firstFound;
+  return false;
+}
+
+NeedVerdict Judge::RuntimeVerdict(const Need& need, const std::string& arch, const std::string& systemFolder,
+                                  const std::string& probeFolder) const {
+  NeedVerdict v;
+  v.name = need.runtime;
+  v.minimum = need.minimum;
+  v.below = need.below;
+  v.because = need.because;
+  const auto inSystem = [&](const std::string& dll) { return platform::FsoFileExists(machine_, probeFolder + dll); };
+  switch (need.metBy) {
+    case MetBy::Lines:
+      v.met = MeetsLines(need.lines, v);
+      break;
+    case MetBy::SystemFolder:
+      v.met = true;
+      for (const auto& dll : need.dlls) v.met = inSystem(dll) && v.met;
+      if (v.met) v.found = systemFolder;
+      break;
+    case MetBy::UniversalCrt:
+      if (os_ && AtLeast(*os_, 10, 0)) {
+        v.met = true;
+        v.found = "Windows 10";
+      } else if (inSystem("ucrtbase.dll")) {
+        v.met = true;
+        v.found = systemFolder;
+      } else {
+        // The 2015-2022 redistributable installs it before Windows 10.
+        const VcGeneration* vc = FindVcGeneration("Visual C++ 2015-2022");
+        std::vector<Requirement> lines;
+        for (const char* line : vc->lines) lines.push_back({line, ReplaceAll(line, "{}", arch), {}, {}});
+        v.met = MeetsLines(lines, v);
+        if (!v.met) v.found.reset();
+      }
+      break;
+  }
+  return v;
+}
+
+ProgramVerdict Judge::Verdict(const ProgramRecord& program) const {
+  const pe::PeImage& image = program.image;
+  ProgramVerdict verdict;
+  verdict.path = program.path;
+  verdict.machine = pe::MachineName(image.machine);
+  verdict.subsystem = image.subsystem == pe::kSubsystemGui       ? "gui"
+                      : image.subsystem == pe::kSubsystemConsole ? "console"
+                                                                 : std::to_string(image.subsystem);
+  verdict.minWindows = std::to_string(image.subsystemMajor) + "." + std::to_string(image.subsystemMinor);
+  verdict.isDll = image.isDll;
+  verdict.is64 = image.is64;
+
+  const bool wow64 = machine_.IsWow64();
+  if (image.machine != pe::kMachineX86 && image.machine != pe::kMachineX64 && image.machine != pe::kMachineArm64) {
+    verdict.runsHere = false;
+    verdict.whyNot = "a program for another processor (machine " + verdict.machine + ")";
+  } else if (image.machine == pe::kMachineArm64) {
+    verdict.runsHere = false;
+    verdict.whyNot = "an ARM64 program, which runs on ARM64 Windows only";
+  } else if (image.machine == pe::kMachineX64 && !wow64) {
+    verdict.runsHere = false;
+    verdict.whyNot = "a 64-bit program on 32-bit Windows";
+  } else if (os_ && !AtLeast(*os_, image.subsystemMajor, image.subsystemMinor)) {
+    verdict.runsHere = false;
+    verdict.whyNot = "needs " + WindowsName(image.subsystemMajor, image.subsystemMinor) + " or newer; this is " +
+                     WindowsName(os_->major, os_->minor);
+  }
+
+  // The system folder of the program's architecture, and how this 32-bit
+  // view of the machine reaches it.
+  const std::string windows = platform::GetWindowsDir(machine_);
+  const bool native = image.machine != pe::kMachineX86 && wow64;
+  const std::string folder = wow64 && !native ? "SysWOW64" : "System32";
+  const std::string systemFolder = windows + folder;
+  const std::string probeFolder = windows + (native ? "SysNative" : folder) + "\\";
+  const std::string arch = ArchitectureMark(image.machine);
+
+  for (const Need& need : program.needs) verdict.needs.push_back(RuntimeVerdict(need, arch, systemFolder, probeFolder));
+  for (const auto& dll : program.dlls) {
+    NeedVerdict v;
+    v.isDll = true;
+    v.name = dll.name;
+    v.because = dll.importedBy;
+    if (!dll.problem.empty()) {
+      v.problem = dll.problem;
+    } else if (IsApiSet(dll.name)) {
+      // Names Windows 7 and later resolve inside the loader, with no file behind them.
+      v.met = !os_ || AtLeast(*os_, 6, 1);
+      if (!v.met) v.problem = "an API set name, which Windows 7 and later resolve";
+    } else {
+      v.met = platform::FsoFileExists(machine_, probeFolder + dll.name);
+      if (!v.met) v.problem = "not in the program's folder or the system folder";
+    }
+    if (!v.met) verdict.needs.push_back(std::move(v));
+  }
+  return verdict;
+}
+
+}  // namespace runvane::needs

@@ -1,0 +1,29 @@
+// The runtime check as text, the same for runvane-scan --needs and the
+// window:
+//   C:\Games\Example\Example.exe  (32-bit, Windows GUI, needs Windows XP or newer)
+//     ok       Visual C++ 2015-2022 (x86) >= 14.30  found 14.38.33130  vcruntime140.dll, msvcp140.dll
+//     MISSING  DirectX End-User Runtime (June 2010)                    d3dx9_43.dll, xinput1_3.dll
+//     MISSING  bink2w32.dll                         not in the program's folder or the system folder (imported by
+//     Example.exe)
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "needs/judge.h"
+
+namespace runvane::needs {
+
+// "(32-bit, Windows GUI, needs Windows XP or newer)"
+std::string ProgramSummary(const ProgramVerdict& program);
+
+// "Visual C++ 2015-2022 (x86) >= 14.30"; ".NET Runtime >= 8.0.0, < 9"; a DLL's name.
+std::string NeedTitle(const NeedVerdict& need);
+
+// One program: its line, then a line per need in the given order, "\n" after each.
+std::string VerdictText(const ProgramVerdict& program, const std::vector<const NeedVerdict*>& order);
+
+// Every program, its needs in check order, an empty line between two.
+std::string VerdictsText(const std::vector<ProgramVerdict>& programs);
+
+}  // namespace runvane::needs

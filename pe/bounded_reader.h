@@ -1,0 +1,53 @@
+// The one way the PE reader reaches a file's bytes: every read names what
+// it reads ("import table") and is checked against the file's size first.
+// A read past the end, or one the source fails, raises ReadFault, which the
+// reader's entry point (pe/pe_reader.h) turns into its one-line error
+// ("truncated import table"); it never leaves the pe/ folder.
+//
+// Bytes are fetched in aligned blocks and kept, so that the many small reads
+// of an import table (one name after another) cost a few file reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pe/byte_source.h"
+
+namespace runvane::pe {
+
+struct ReadFault {
+  std::string message;  // "truncated import table"
+};
+
+class BoundedReader {
+ public:
+  explicit BoundedReader(ByteSource& source) : source_(source), size_(source.Size()) {}
+
+  std::uint64_t Size() const { return size_; }
+  bool Has(std::uint64_t offset, std::uint64_t size) const { return offset <= size_ && size <= size_ - offset; }
+
+  // `size` bytes at `offset`, or ReadFault("truncated " + what).
+  std::vector<std::uint8_t> Bytes(std::uint64_t offset, std::size_t size, const char* what);
+  std::uint8_t U8(std::uint64_t offset, const char* what);
+  std::uint16_t U16(std::uint64_t offset, const char* what);
+  std::uint32_t U32(std::uint64_t offset, const char* what);
+  std::uint64_t U64(std::uint64_t offset, const char* what);
+  // A NUL-terminated string of at most `limit` bytes; one that reaches the
+  // end of the file or the limit without its NUL is a fault.
+  std::string CString(std::uint64_t offset, std::size_t limit, const char* what);
+
+ private:
+  static constexpr std::uint64_t kBlock = 4096;
+  const std::vector<std::uint8_t>& Block(std::uint64_t index, const char* what);
+  void Copy(std::uint64_t offset, std::size_t size, std::uint8_t* out, const char* what);
+
+  ByteSource& source_;
+  std::uint64_t size_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> blocks_;
+};
+
+[[noreturn]] void Fail(std::string message);
+
+}  // namespace runvane::pe

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the runtime check's test programs with the MinGW-w64 toolchain and
+# its import libraries, so that each table row they exercise is met by a
+# real linker's import table:
+#   game/Game.exe      32-bit GUI, Windows XP on: msvcr90.dll with a manifest
+#                      naming Microsoft.VC90.CRT, d3dx9_43.dll, xinput1_3.dll,
+#                      engine.dll of its own folder (which
+#                      imports msvcr120.dll), bink2w32.dll (shipped by nobody)
+#   ucrt/Tool.exe      32-bit console: the Universal C runtime (api-ms-win-crt-*)
+#                      and vcruntime140.dll
+#   newer/Tool.exe     the same, its linker version set to 14.40 as Visual
+#                      Studio 2022 17.10 writes it
+#   x64/Tool64.exe     64-bit console: msvcr120.dll
+#   dotnet/App.exe     a native launcher with App.runtimeconfig.json
+#   dotnet/Legacy.exe  with Legacy.exe.config naming .NET Framework 4.7.2
+#   make_test_programs.sh OUTDIR
+set -euo pipefail
+out=$1
+here=$(cd "$(dirname "$0")" && pwd)
+cc32=i686-w64-mingw32-gcc
+cc64=x86_64-w64-mingw32-gcc
+rm -rf "$out"
+mkdir -p "$out"/{work,game,ucrt,newer,x64,dotnet}
+cd "$out/work"
+
+# Import libraries of DLLs MinGW-w64 ships none for: the linker makes the
+# import table from these as from its own.
+printf 'LIBRARY bink2w32.dll\nEXPORTS\nBinkOpen\n' >bink.def
+i686-w64-mingw32-dlltool -d bink.def -l libbink.a
+printf 'LIBRARY vcruntime140.dll\nEXPORTS\n__current_exception\n' >vcruntime.def
+i686-w64-mingw32-dlltool -d vcruntime.def -l libvcruntime140.a
+
+xp=(-Wl,--major-subsystem-version,5,--minor-subsystem-version,1,--major-os-version,5,--minor-os-version,1)
+w2k=(-Wl,--major-subsystem-version,5,--minor-subsystem-version,0,--major-os-version,5,--minor-os-version,0)
+
+$cc32 -O1 -shared "$here/programs/engine.c" -o ../game/engine.dll -lmsvcr120 -Wl,--out-implib,libengine.a "${xp[@]}"
+i686-w64-mingw32-windres "$here/programs/game.rc" -O coff -o game_res.o
+$cc32 -O1 -mwindows "$here/programs/game.c" game_res.o -o ../game/Game.exe \
+  -L. -lmsvcr90 -ld3dx9_43 -lxinput1_3 -lengine -lbink "${xp[@]}"
+
+$cc32 -O1 "$here/programs/tool.c" -o ../ucrt/Tool.exe -L. -lvcruntime140 -lucrt "${w2k[@]}"
+# The linker version of Visual Studio 2022 17.10 (14.40) in the optional header.
+cp ../ucrt/Tool.exe ../newer/Tool.exe
+python3 - ../newer/Tool.exe <<'PY'
+import struct, sys
+path = sys.argv[1]
+data = bytearray(open(path, 'rb').read())
+pe = struct.unpack_from('<I', data, 0x3c)[0]
+data[pe + 24 + 2] = 14
+data[pe + 24 + 3] = 40
+open(path, 'wb').write(data)
+PY
+
+$cc64 -O1 "$here/programs/tool64.c" -o ../x64/Tool64.exe -lmsvcr120
+
+$cc32 -O1 "$here/programs/plain.c" -o ../dotnet/App.exe "${w2k[@]}"
+cp "$here/programs/App.runtimeconfig.json" ../dotnet/
+$cc32 -O1 "$here/programs/plain.c" -o ../dotnet/Legacy.exe "${w2k[@]}"
+cp "$here/programs/Legacy.exe.config" ../dotnet/
+cd ..
+rm -rf work
