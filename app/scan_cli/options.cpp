@@ -3,6 +3,7 @@
 
 #include "app/scan_cli/cli.h"
 #include "scan/requirements.h"
+#include "web/app_version.h"
 
 namespace runvane::scan_cli {
 
@@ -58,7 +59,8 @@ const char* const kUsage =
     "                  --format json: one object {\"equal\": B, \"lists\":\n"
     "                  [{\"title\": T, \"added\": [...], \"removed\": [...]}]}\n"
     "                  holding the lists that changed\n"
-    "  --help, -h      show this help\n";
+    "  --help, -h      show this help\n"
+    "  --version       print the program's name and version\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "runvane-scan: %s\n", message.c_str());
@@ -153,6 +155,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       i += 2;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return {std::nullopt, 0};
+    } else if (arg == "--version") {
+      std::printf("runvane-scan %s\n", web::GetAppVersion().c_str());
       return {std::nullopt, 0};
     } else {
       return fail("unknown argument '" + std::string(arg) + "' (runvane-scan --help lists the options)");
