@@ -4,7 +4,8 @@
     make_man_page.py PROGRAM NAME VERSION SUMMARY OUT
 
 The page's date is that of SOURCE_DATE_EPOCH, so that the page is the same
-in every build of one commit; its body is "PROGRAM --help" as printed.
+in every build of one commit; its body is what "PROGRAM --help" prints, or
+"PROGRAM help" for a program with commands that has no --help.
 """
 import os
 import subprocess
@@ -23,7 +24,15 @@ def main() -> int:
         print(__doc__, file=sys.stderr)
         return 2
     program, name, version, summary, out = sys.argv[1:]
-    usage = subprocess.run([program, "--help"], check=True, capture_output=True, text=True).stdout
+    usage = ""
+    for ask in ("--help", "help"):
+        run = subprocess.run([program, ask], capture_output=True, text=True)
+        if run.returncode == 0 and run.stdout.strip():
+            usage = run.stdout
+            break
+    if not usage:
+        print(f"make_man_page.py: {program} prints no usage for --help or help", file=sys.stderr)
+        return 1
     date = time.strftime("%Y-%m-%d", time.gmtime(int(os.environ.get("SOURCE_DATE_EPOCH", "0"))))
     lines = [
         f'.TH {name.upper()} 1 "{date}" "Runvane {version}" "User Commands"',

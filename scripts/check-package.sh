@@ -10,11 +10,10 @@
 #   scripts/check-package.sh --light DEB  dpkg -i into an empty root
 #                                         (dpkg --root), the programs run from
 #                                         it with this machine's libraries
-# Needs root. The debootstrapped root is kept as out/bookworm-root.tar for
-# the next run.
+# Needs root. The debootstrapped root is kept as bookworm-root.tar in the
+# release cache (~/.cache/runvane-release, or $RUNVANE_RELEASE_CACHE) for
+# the next run, which unpacks it afresh.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-src=$PWD
 light=0
 if [ "${1:-}" = --light ]; then
   light=1
@@ -58,13 +57,14 @@ if ((light)); then
   run=()
   in_root() { sed -e "s|/usr/bin/|$root/usr/bin/|g" -e "s|/etc/|$root/etc/|g"; }
 else
-  tarball=$src/out/bookworm-root.tar
+  cache=${RUNVANE_RELEASE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/runvane-release}
+  tarball=$cache/bookworm-root.tar
   if [ ! -f "$tarball" ]; then
     echo "check-package: debootstrap bookworm (minbase) from deb.debian.org"
     debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$root.log" 2>&1 ||
       { tail -20 "$root.log"; echo "check-package: debootstrap failed" >&2; exit 1; }
     rm -f "$root.log"
-    mkdir -p "$src/out"
+    mkdir -p "$cache"
     tar -C "$root" -cf "$tarball.part" . && mv "$tarball.part" "$tarball"
   else
     tar -C "$root" -xf "$tarball"
