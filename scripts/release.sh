@@ -51,6 +51,11 @@ build_in() {
     echo "release: the build failed (log above)" >&2
     return 1
   fi
+  if grep -q "warning:" "$log"; then
+    grep -A3 "warning:" "$log"
+    echo "release: the build gave warnings (above; log: $log)" >&2
+    return 1
+  fi
   local s=$dir/src version
   version=$(cat "$s/build/host-release/version.txt")
   cp "$s/build/win32/app/runvane.exe" "$s/build/win32/runvane-scan.exe" "$dir/zip/"
