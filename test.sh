@@ -18,6 +18,13 @@ stage "set-up"
 bash scripts/build.sh host
 (cd build/host && ctest --output-on-failure -j"$(nproc)")
 stage "host build and unit tests"
+# The Linux package of the host build, installed with dpkg into an empty
+# root: --version of its programs, the service from its unit's command line.
+# (scripts/release.sh checks the released one in a clean Debian 12 root.)
+rm -rf out/package
+bash scripts/make-deb.sh build/host out/package >/dev/null
+bash scripts/check-package.sh --light out/package/runvane-tools_*_amd64.deb
+stage "Linux package"
 # The fuzzing targets of the file readers, built and run once over their
 # seeds so that they keep working (scripts/fuzz.sh SECONDS fuzzes).
 bash scripts/fuzz.sh 0

@@ -18,6 +18,7 @@
 #include "service/routes.h"
 #include "service/service_config.h"
 #include "service/service_options.h"
+#include "web/app_version.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
   const Options& options = parsed.options;
   if (options.help) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("runvane-service %s\n", runvane::web::GetAppVersion().c_str());
     return 0;
   }
   const ConfigResult loaded = LoadConfig(options.config);

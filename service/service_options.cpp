@@ -30,6 +30,8 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& args) {
     const bool hasValue = i + 1 < args.size();
     if (arg == "--help" || arg == "-h") {
       result.options.help = true;
+    } else if (arg == "--version") {
+      result.options.version = true;
     } else if (arg == "--listen" && hasValue) {
       const std::string_view value = args[++i];
       if (!ParseListen(value, result.options.host, result.options.port)) {

@@ -13,13 +13,15 @@ inline constexpr const char* kUsage =
     "                      host goes in brackets ([::]:8080); port 0 takes a free\n"
     "                      port. The address served is printed on stdout.\n"
     "  --config FILE       version and help-link pages (default service/pages.conf)\n"
-    "  --help              this text\n";
+    "  --help              this text\n"
+    "  --version           the program's name and version\n";
 
 struct Options {
   std::string host = "127.0.0.1";
   int port = 8080;
   std::string config = "service/pages.conf";
   bool help = false;
+  bool version = false;
 };
 
 struct OptionsResult {

@@ -3,6 +3,7 @@
 
 #include "app/scan_cli/cli.h"
 #include "scan/requirements.h"
+#include "web/app_version.h"
 
 namespace runvane::scan_cli {
 
@@ -81,7 +82,8 @@ const char* const kUsage =
     "                  \"runs_here\": B, \"needs\": [{\"runtime\": R,\n"
     "                  \"min_version\": V, \"met\": B, \"found\": F, \"because\":\n"
     "                  [...]} or {\"dll\": D, \"met\": false, \"imported_by\": [...]}]}]}\n"
-    "  --help, -h      show this help\n";
+    "  --help, -h      show this help\n"
+    "  --version       print the program's name and version\n";
 
 void Note(const std::string& message) { std::fprintf(stderr, "runvane-scan: %s\n", message.c_str()); }
 
@@ -182,6 +184,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       if (o.needsPaths.empty()) return fail("--needs needs a program or folder");
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return {std::nullopt, 0};
+    } else if (arg == "--version") {
+      std::printf("runvane-scan %s\n", web::GetAppVersion().c_str());
       return {std::nullopt, 0};
     } else {
       return fail("unknown argument '" + std::string(arg) + "' (runvane-scan --help lists the options)");

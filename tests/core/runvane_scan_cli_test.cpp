@@ -160,9 +160,17 @@ TEST(RunvaneScan, HelpListsEveryOption) {
   EXPECT_EQ(run.status, 0);
   for (const char* option :
        {"--machine DIR", "--format F", "txt|csv|json|xml|htm", "--output FILE", "--explain", "--require EXPR",
-        "NAME>=VERSION", "--diff OLD NEW", "--network", "--public-address", "--help"}) {
+        "NAME>=VERSION", "--diff OLD NEW", "--network", "--public-address", "--help", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option << " missing from:\n" << run.out;
   }
+}
+
+// The version the build was given, from the CMake project.
+TEST(RunvaneScan, VersionPrintsTheProjectVersion) {
+  const auto run = Scan("--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "runvane-scan " RUNVANE_PROJECT_VERSION "\n");
+  EXPECT_EQ(run.err, "");
 }
 
 // The body of each format equals what the export writes for the same

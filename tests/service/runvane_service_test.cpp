@@ -170,6 +170,13 @@ TEST(RunvaneService, HelpPrintsUsage) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST(RunvaneService, VersionPrintsTheProjectVersion) {
+  const Finished run = RunWith({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "runvane-service " RUNVANE_PROJECT_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+}
+
 struct BadCase {
   const char* why;
   std::vector<std::string> args;

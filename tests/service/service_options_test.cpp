@@ -13,17 +13,24 @@ struct GoodCase {
   int port;
   const char* config;
   bool help;
+  bool version;
 };
 
-TEST(ParseOptions, ListenConfigAndHelp) {
+TEST(ParseOptions, ListenConfigHelpAndVersion) {
   const GoodCase cases[] = {
-      {{}, "127.0.0.1", 8080, "service/pages.conf", false},
-      {{"--listen", "0.0.0.0:80"}, "0.0.0.0", 80, "service/pages.conf", false},
-      {{"--listen", "127.0.0.1:0"}, "127.0.0.1", 0, "service/pages.conf", false},
-      {{"--listen", "[::]:65535"}, "::", 65535, "service/pages.conf", false},
-      {{"--listen", "localhost:8081", "--config", "/etc/pages.conf"}, "localhost", 8081, "/etc/pages.conf", false},
-      {{"--help"}, "127.0.0.1", 8080, "service/pages.conf", true},
-      {{"-h"}, "127.0.0.1", 8080, "service/pages.conf", true},
+      {{}, "127.0.0.1", 8080, "service/pages.conf", false, false},
+      {{"--listen", "0.0.0.0:80"}, "0.0.0.0", 80, "service/pages.conf", false, false},
+      {{"--listen", "127.0.0.1:0"}, "127.0.0.1", 0, "service/pages.conf", false, false},
+      {{"--listen", "[::]:65535"}, "::", 65535, "service/pages.conf", false, false},
+      {{"--listen", "localhost:8081", "--config", "/etc/pages.conf"},
+       "localhost",
+       8081,
+       "/etc/pages.conf",
+       false,
+       false},
+      {{"--help"}, "127.0.0.1", 8080, "service/pages.conf", true, false},
+      {{"-h"}, "127.0.0.1", 8080, "service/pages.conf", true, false},
+      {{"--version"}, "127.0.0.1", 8080, "service/pages.conf", false, true},
   };
   for (const auto& c : cases) {
     const auto result = ParseOptions(c.args);
@@ -33,6 +40,7 @@ TEST(ParseOptions, ListenConfigAndHelp) {
     EXPECT_EQ(result.options.port, c.port) << label;
     EXPECT_EQ(result.options.config, c.config) << label;
     EXPECT_EQ(result.options.help, c.help) << label;
+    EXPECT_EQ(result.options.version, c.version) << label;
   }
 }
 
