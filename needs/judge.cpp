@@ -1,6 +1,7 @@
 #include "needs/judge.h"
 
 #include "common/text.h"
+#include "platform/architecture.h"
 #include "platform/paths.h"
 #include "scan/installed_version.h"
 
@@ -26,6 +27,9 @@ const WindowsRelease kReleases[] = {
     {6, 3, "Windows 8.1"},
     {10, 0, "Windows 10"},
 };
+
+// Windows 11 still reports version 10.0; its builds start here.
+constexpr std::uint32_t kFirstWindows11Build = 22000;
 
 bool AtLeast(const platform::OsVersionInfo& os, unsigned major, unsigned minor) {
   return os.major != major ? os.major > major : os.minor >= minor;
@@ -130,15 +134,22 @@ ProgramVerdict Judge::Verdict(const ProgramRecord& program) const {
   verdict.is64 = image.is64;
 
   const bool wow64 = machine_.IsWow64();
+  const platform::WindowsArchitecture windows64 = platform::GetWindowsArchitecture(machine_);
   if (image.machine != pe::kMachineX86 && image.machine != pe::kMachineX64 && image.machine != pe::kMachineArm64) {
     verdict.runsHere = false;
     verdict.whyNot = "a program for another processor (machine " + verdict.machine + ")";
-  } else if (image.machine == pe::kMachineArm64) {
+  } else if (image.machine == pe::kMachineArm64 && windows64 != platform::WindowsArchitecture::Arm64) {
     verdict.runsHere = false;
     verdict.whyNot = "an ARM64 program, which runs on ARM64 Windows only";
   } else if (image.machine == pe::kMachineX64 && !wow64) {
     verdict.runsHere = false;
     verdict.whyNot = "a 64-bit program on 32-bit Windows";
+  } else if (image.machine == pe::kMachineX64 && windows64 == platform::WindowsArchitecture::Arm64 && os_ &&
+             os_->build < kFirstWindows11Build) {
+    // ARM64 Windows 10 emulates x86 programs only; Windows 11 emulates x64
+    // ones too, which then need the x64 runtimes.
+    verdict.runsHere = false;
+    verdict.whyNot = "an x64 program, which ARM64 Windows runs from Windows 11 on";
   } else if (os_ && !AtLeast(*os_, image.subsystemMajor, image.subsystemMinor)) {
     verdict.runsHere = false;
     verdict.whyNot = "needs " + WindowsName(image.subsystemMajor, image.subsystemMinor) + " or newer; this is " +

@@ -39,6 +39,12 @@ check win10-x64.txt win10-x64 0 x64
 check win2000-x64.txt win2000-x86 1 x64/Tool64.exe
 check win10-dotnet.txt win10-x64 0 dotnet
 check win2000-dotnet.txt win2000-x86 1 dotnet
+# ARM64 Windows 11 runs x86 and x64 programs emulated, each with the runtimes
+# of its own architecture; an ARM64 program needs the ARM64 ones.
+check win11-arm64-game.txt win11-arm64 1 game
+check win11-arm64-x64.txt win11-arm64 0 x64
+check win11-arm64-arm64.txt win11-arm64 1 arm64
+check win10-arm64.txt win10-x64 1 arm64
 
 # The same game on an offline disk made from the sample, by its Windows path.
 root=$work/root

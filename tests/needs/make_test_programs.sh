@@ -11,6 +11,8 @@
 #   newer/Tool.exe     the same, its linker version set to 14.40 as Visual
 #                      Studio 2022 17.10 writes it
 #   x64/Tool64.exe     64-bit console: msvcr120.dll
+#   arm64/Tool64.exe   the same, its machine set to ARM64 (no ARM64 compiler
+#                      here; the judge reads only the headers and imports)
 #   dotnet/App.exe     a native launcher with App.runtimeconfig.json
 #   dotnet/Legacy.exe  with Legacy.exe.config naming .NET Framework 4.7.2
 #   make_test_programs.sh OUTDIR
@@ -20,7 +22,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 cc32=i686-w64-mingw32-gcc
 cc64=x86_64-w64-mingw32-gcc
 rm -rf "$out"
-mkdir -p "$out"/{work,game,ucrt,newer,x64,dotnet}
+mkdir -p "$out"/{work,game,ucrt,newer,x64,arm64,dotnet}
 cd "$out/work"
 
 # Import libraries of DLLs MinGW-w64 ships none for: the linker makes the
@@ -52,6 +54,15 @@ open(path, 'wb').write(data)
 PY
 
 $cc64 -O1 "$here/programs/tool64.c" -o ../x64/Tool64.exe -lmsvcr120
+cp ../x64/Tool64.exe ../arm64/Tool64.exe
+python3 - ../arm64/Tool64.exe <<'PY'
+import struct, sys
+path = sys.argv[1]
+data = bytearray(open(path, 'rb').read())
+pe = struct.unpack_from('<I', data, 0x3c)[0]
+struct.pack_into('<H', data, pe + 4, 0xAA64)
+open(path, 'wb').write(data)
+PY
 
 $cc32 -O1 "$here/programs/plain.c" -o ../dotnet/App.exe "${w2k[@]}"
 cp "$here/programs/App.runtimeconfig.json" ../dotnet/
