@@ -2,7 +2,8 @@
 # Installs what building and testing Runvane needs on a Debian 12 machine,
 # once: compilers, GoogleTest sources, cpp-httplib (for the web service),
 # hivex (runvane-scan reads offline Windows installations' hive files),
-# nlohmann-json (reading JSON reports back),
+# nlohmann-json (reading JSON reports back), SQLite, libpq and a PostgreSQL
+# server (runvane-fleet and its tests),
 # the MinGW-w64 cross compiler, Wine (64- and 32-bit), Xvfb and the tools the
 # Wine tests drive windows with.
 set -euo pipefail
@@ -10,6 +11,7 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
 for pkg in cmake g++ make googletest ccache pkgconf libcpp-httplib-dev libhivex-dev nlohmann-json3-dev \
+           libsqlite3-dev libpq-dev postgresql \
            g++-mingw-w64-i686 \
            wine wine64 wine32:i386 \
            xvfb xauth xdotool imagemagick python3 python3-pefile fonts-wine qemu-user-static \
