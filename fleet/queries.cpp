@@ -24,7 +24,8 @@ void SortRows(Rows& rows, std::size_t column) {
 
 Rows Questions::Run(const char* name, const Params& params) {
   const std::string_view sql = NamedQuery(db_.Kind(), name);
-  if (plans_) {
+  if (plans_ && std::find(planned_.begin(), planned_.end(), name) == planned_.end()) {
+    planned_.emplace_back(name);
     *plans_ << "plan of " << name << ":\n";
     for (const auto& line : db_.Plan(sql, params)) *plans_ << "  " << line << "\n";
   }

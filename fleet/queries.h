@@ -39,6 +39,7 @@ class Questions {
 
   Database& db_;
   std::ostream* plans_;
+  std::vector<std::string> planned_;  // each query's plan is printed once
 };
 
 // Sorts rows by the text of a column, byte order, the same in every database.

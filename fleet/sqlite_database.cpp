@@ -24,6 +24,9 @@ SqliteDatabase::SqliteDatabase(const std::string& path, bool readOnly) {
   } else {
     // Readers go on while one process ingests.
     ExecuteScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
+    // A batch of reports fits in memory: pages go to the log once, at
+    // commit, and each insert's statement journal stays off the disk.
+    ExecuteScript("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;");
   }
 }
 
