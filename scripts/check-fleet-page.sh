@@ -3,7 +3,8 @@
 # the reports of every sample machine ingested, the page written and read
 # back from the document the browser builds: the machine names (one is
 # markup: "PC-<b>&\"'") stand in the machines table as text, no element
-# came from a name, the one script is the page's own; a screenshot in out/.
+# came from a name, the one script is the page's own and sorts a table by
+# the clicked column; a screenshot in out/.
 #
 #   scripts/check-fleet-page.sh [SHOT.png]    default: out/fleet-page.png
 #
@@ -78,6 +79,31 @@ PY
   echo "PASS fleet page: the browser's document holds the machine names as text only"
 else
   echo "FAIL fleet page: see above"
+  failed=1
+fi
+
+# The page's own script sorts: a click on the machines table's "legacy"
+# heading orders it by that count, two on "machine" by name, descending.
+sed 's|</body>|<script>\
+var t = document.querySelectorAll("table"), m = t[t.length - 1], h = m.querySelectorAll("th");\
+var column = function (i) { return Array.from(m.tBodies[0].rows).map(function (r) { return r.cells[i].textContent; }); };\
+h[6].click(); var a = column(6).join(",");\
+h[0].click(); h[0].click(); var b = column(0).join("\|");\
+document.title = "sorted " + a + " / " + b;\
+</script></body>|' "$work/fleet.htm" >"$work/clicked.htm"
+browser --dump-dom "file://$work/clicked.htm" >"$work/clicked.html"
+got=$(python3 -c 'import html, re, sys; print(html.unescape(re.search("<title>(.*?)</title>", open(sys.argv[1]).read()).group(1)))' "$work/clicked.html")
+want=$(python3 - "$work/machines.json" <<'PY'
+import json, sys
+machines = json.load(open(sys.argv[1], encoding="utf-8"))
+print("sorted %s / %s" % (",".join(str(n) for n in sorted(m["legacy"] for m in machines)),
+                          "|".join(sorted((m["machine"] for m in machines), reverse=True))))
+PY
+)
+if [ "$got" = "$want" ]; then
+  echo "PASS fleet page: a click on a column heading sorts its table, numbers as numbers"
+else
+  echo "FAIL fleet page sorting: '$got', not '$want'"
   failed=1
 fi
 
