@@ -5,6 +5,25 @@
 #include <cstdlib>
 
 namespace runvane::fleet {
+namespace {
+
+// What a read-only connection may do at all: read, call functions, and
+// open and close its transaction. ATTACH, PRAGMA, VACUUM and every write
+// are refused before they run.
+int ReadOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+      return SQLITE_OK;
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+}  // namespace
 
 void SqliteDatabase::StatementDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
@@ -21,6 +40,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path, bool readOnly) {
   connectionReadOnly_ = readOnly;
   if (readOnly) {
     ExecuteScript("PRAGMA query_only = 1");
+    sqlite3_set_authorizer(db_, ReadOnlyAuthorizer, nullptr);
   } else {
     // Readers go on while one process ingests.
     ExecuteScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
