@@ -33,6 +33,10 @@ stage "fuzzing targets over their seeds"
 # text; a screenshot of the Windows 10 sample's report in out/.
 bash scripts/check-html-report.sh
 stage "HTML report in a browser"
+# runvane-fleet's page in the same browser: machine names stay text; a
+# screenshot in out/. (Its SQLite and PostgreSQL cases run in ctest above.)
+bash scripts/check-fleet-page.sh
+stage "fleet page in a browser"
 
 bash scripts/build.sh win32
 # Only the Win32-layer tests run under Wine; the core tests run on the host.

@@ -25,20 +25,26 @@ int main(int argc, char** argv) {
   host.liveMachine = [] { return runvane::platform::CreateLiveMachine(); };
   host.liveAnsi = [](const std::string& utf8) { return runvane::desktop::Win32Desktop().ToAnsiCodePage(utf8); };
   host.localNow = [] { return runvane::desktop::Win32Desktop().LocalNow(); };
+  host.utcNow = [] { return runvane::desktop::Win32Desktop().UtcNow(); };
   host.binaryStdout = [] { _setmode(_fileno(stdout), _O_BINARY); };  // UTF-8 and LF exactly as on the host
   host.publicAddress = [] {
     runvane::desktop::Win32Desktop d;
     return runvane::netinfo::GetPublicAddress(d, runvane::web::BuiltInAddresses());
   };
 #else
-  host.localNow = [] {
+  const auto now = [](bool utc) {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return runvane::desktop::DateTime{
-        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0,
-        local.tm_wday};
+    std::tm t{};
+    if (utc) {
+      gmtime_r(&now, &t);
+    } else {
+      localtime_r(&now, &t);
+    }
+    return runvane::desktop::DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                                      t.tm_min,         t.tm_sec,     0,         t.tm_wday};
   };
+  host.localNow = [now] { return now(false); };
+  host.utcNow = [now] { return now(true); };
 #endif
 #ifdef RUNVANE_OFFLINE_WINDOWS
   host.offlineMachine = runvane::platform::LoadWindowsRoot;

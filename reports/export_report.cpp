@@ -30,8 +30,9 @@ void ExportReport(CommandContext& c, int menuIndex, const InfoTextSource& infoTe
   // written; they may differ by a second.
   const std::string path = platform::GetDesktopDir(c.machine) + ReportFileStem(d.LocalNow()) +
                            ReportFormats()[static_cast<std::size_t>(*format)].extension;
-  const ReportModel model = BuildReportModel(c.machine, c.lists, FormatGenerationTime(d.LocalNow(), c.machine.Locale()),
-                                             infoTexts ? infoTexts(c.machine) : InfoTexts{});
+  ReportModel model = BuildReportModel(c.machine, c.lists, FormatGenerationTime(d.LocalNow(), c.machine.Locale()),
+                                       infoTexts ? infoTexts(c.machine) : InfoTexts{});
+  model.generatedUtc = FormatUtcTime(d.UtcNow());
   const std::string bytes =
       ReportFileBytes(*format, model, [&d](const std::string& utf8) { return d.ToAnsiCodePage(utf8); });
   const desktop::WriteResult written = d.WriteFileAtomically(path, bytes);

@@ -38,6 +38,14 @@ ReadReportResult ReadJsonReportLists(std::string_view json) {
       lines.push_back(item.get<std::string>());
     }
   }
+  // Optional facts: a report lacking them still stands for its scan.
+  const auto text = [&doc](const char* object, const char* key) {
+    if (!doc.contains(object) || !doc[object].is_object() || !doc[object].contains(key)) return std::string();
+    const auto& value = doc[object][key];
+    return value.is_string() ? value.get<std::string>() : std::string();
+  };
+  result.computer = text("sys_info", "computer");
+  result.generatedUtc = text("report", "generated_utc");
   result.ok = true;
   return result;
 }

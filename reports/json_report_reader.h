@@ -13,9 +13,11 @@ struct ReadReportResult {
   bool ok = false;
   std::string error;  // one line: "not JSON: ...", "no \"odbc\" list"
   LineLists lists;
+  std::string computer;      // sys_info's "computer"; empty when absent
+  std::string generatedUtc;  // report's "generated_utc"; empty in reports made before it
 };
 
-// Reads the four lists of a JSON report as WriteJsonReport writes them. A
+// Reads the four lists of a JSON report, and who and when it describes, as WriteJsonReport writes them. A
 // list whose "summary" count is 0 holds only its empty-list item, which is
 // no line of the scan.
 ReadReportResult ReadJsonReportLists(std::string_view json);

@@ -34,6 +34,11 @@ std::string FormatGenerationTime(const desktop::DateTime& t, const platform::Loc
   return sysinfo::FormatDateTime(moment, locale);
 }
 
+std::string FormatUtcTime(const desktop::DateTime& utc) {
+  return FourDigits(utc.year) + "-" + TwoDigits(utc.month) + "-" + TwoDigits(utc.day) + "T" + TwoDigits(utc.hour) +
+         ":" + TwoDigits(utc.minute) + ":" + TwoDigits(utc.second) + "Z";
+}
+
 std::string ReportFileStem(const desktop::DateTime& t) {
   return "Runvane_Rep_" + FourDigits(t.year) + TwoDigits(t.month) + TwoDigits(t.day) + "_" + TwoDigits(t.hour) +
          TwoDigits(t.minute) + TwoDigits(t.second);

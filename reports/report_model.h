@@ -25,7 +25,10 @@ struct ReportModel {
   std::string title = "Runvane";
   std::string version;    // "2.5.0"
   std::string generated;  // "12/13/2026 10:30:15"
-  std::string computer;   // empty when %COMPUTERNAME% is unset
+  // The same moment in UTC as ISO 8601, "2026-12-13T09:30:15Z", for
+  // programs that read reports back: `generated` follows the locale.
+  std::string generatedUtc;
+  std::string computer;  // empty when %COMPUTERNAME% is unset
   std::string user;
   std::string privileges;  // "Admin mode" or "User mode"
   InfoTexts info;
@@ -39,6 +42,9 @@ struct ReportModel {
 // the OS text writes its times: "12/13/2026 10:30:15" in United States
 // settings, "12.13.2026 10:30:15" in German ones.
 std::string FormatGenerationTime(const desktop::DateTime& t, const platform::LocaleFacts& locale);
+
+// "2026-12-13T09:30:15Z" from a UTC moment.
+std::string FormatUtcTime(const desktop::DateTime& utc);
 
 // "Runvane_Rep_20240131_235959", independent of the locale.
 std::string ReportFileStem(const desktop::DateTime& t);

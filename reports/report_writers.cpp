@@ -119,6 +119,8 @@ std::string WriteCsvReport(const ReportModel& m) {
   return w.Take();
 }
 
+const char* ReportListTitle(Category category) { return SectionOf(category).textHeading; }
+
 JsonListNames JsonNamesOf(Category category) {
   const ReportSection& s = SectionOf(category);
   return {s.countName, s.listName, s.fallback};
@@ -141,7 +143,8 @@ std::string WriteJsonReport(const ReportModel& m) {
   w("  \"report\": {");
   w(member("app", m.title, false));
   w(member("version", m.version, false));
-  w(member("generated", m.generated, true));
+  w(member("generated", m.generated, false));
+  w(member("generated_utc", m.generatedUtc, true));
   w("  },");
   w("  \"sys_info\": {");
   w(member("computer", m.computer, false));
@@ -251,6 +254,14 @@ constexpr const char* kHtmlIconLine =
     "text-anchor='middle' dominant-baseline='middle' fill='%23e94560'>&#9881;</text></svg>\">";
 
 }  // namespace
+
+std::string HtmlReportStyle() {
+  Lines w;
+  for (const char* rule : kHtmlStyleRules) w(rule);
+  return w.Take();
+}
+
+const char* HtmlReportIconLine() { return kHtmlIconLine; }
 
 std::string WriteHtmlReport(const ReportModel& m) {
   Lines w;

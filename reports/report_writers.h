@@ -29,6 +29,15 @@ struct JsonListNames {
 };
 JsonListNames JsonNamesOf(Category category);
 
+// A list's title as the text report heads it: ".NET Frameworks",
+// "ODBC Drivers/Connectors".
+const char* ReportListTitle(Category category);
+
+// The HTML report's style sheet (its rules, each ended by CR LF) and its
+// icon line, for pages that share its look.
+std::string HtmlReportStyle();
+const char* HtmlReportIconLine();
+
 // The system's ANSI conversion (desktop::Desktop::ToAnsiCodePage, or the
 // portable one for a snapshot's code page).
 using AnsiEncoder = std::function<desktop::AnsiText(const std::string& utf8)>;

@@ -49,12 +49,6 @@ std::string JoinWords(const std::vector<std::string>& words, std::size_t count) 
   return text;
 }
 
-// The form names are compared in: lower case, single spaces, no outer spaces.
-std::string NameKey(std::string_view name) {
-  const auto words = Words(name);
-  return ToLower(JoinWords(words, words.size()));
-}
-
 std::vector<std::string> SplitDots(std::string_view version) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -78,6 +72,11 @@ int CompareNumbers(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+std::string NameKey(std::string_view name) {
+  const auto words = Words(name);
+  return ToLower(JoinWords(words, words.size()));
+}
 
 ParsedRequirement ParseRequirement(std::string_view text) {
   const auto fail = [&](const std::string& why) {

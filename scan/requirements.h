@@ -59,6 +59,9 @@ struct LineVersion {
 };
 LineVersion SplitLineVersion(std::string_view line);
 
+// The form names compare in: lower case, single spaces, no outer spaces.
+std::string NameKey(std::string_view name);
+
 // <0, 0 or >0; both are dotted digit strings of any length.
 int CompareVersions(std::string_view a, std::string_view b);
 

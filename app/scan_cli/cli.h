@@ -24,6 +24,7 @@ struct Host {
   std::function<std::unique_ptr<platform::Machine>()> liveMachine;
   reports::AnsiEncoder liveAnsi;
   std::function<desktop::DateTime()> localNow;
+  std::function<desktop::DateTime()> utcNow;
   // Makes standard output binary, so that UTF-8 and LF go out as they are.
   std::function<void()> binaryStdout;
   // Opens an offline Windows installation from its hive files; empty where

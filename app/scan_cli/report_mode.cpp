@@ -1,6 +1,6 @@
 // --format: the report of the scan, byte for byte as File > Export As writes
 // it; its time from the clock here, the local time as the window would take
-// it, with the machine's locale separators.
+// it, with the machine's locale separators (and in JSON the same moment in UTC).
 #include "app/scan_cli/open_machine.h"
 #include "reports/info_texts.h"
 #include "reports/report_model.h"
@@ -13,7 +13,8 @@ int RunReport(const Options& options, const Host& host) {
   const auto& m = *opened->machine;
   const ScanLists lists = ScanMachine(m);
   const std::string generated = reports::FormatGenerationTime(host.localNow(), m.Locale());
-  const auto model = reports::BuildReportModel(m, lists, generated, reports::SystemInfoTexts(m));
+  auto model = reports::BuildReportModel(m, lists, generated, reports::SystemInfoTexts(m));
+  model.generatedUtc = reports::FormatUtcTime(host.utcNow());
   if (const int status = FaultStatus(*opened)) return status;
   return Emit(reports::ReportFileBytes(*options.format, model, opened->toAnsi), options.output, host);
 }

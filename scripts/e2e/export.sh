@@ -120,9 +120,9 @@ check_label="export $(basename "$sample")"
 tags=(TXT CSV JSON XML HTM)
 exts=(txt csv json xml htm)
 # The generation-time line of each format, left out of the comparison, and
-# the lines of the OS text that follow the clock too (last boot, uptime).
+# the lines that follow the clock too (last boot, uptime, the JSON report's UTC time).
 generated=('^Generated: ' '^Report,Generated,' '^    "generated": ' '^    <generated>' '^<p><strong>Generated:</strong> ')
-clocked=('^(Last boot|Uptime): ' '^OS Information,"(Last boot|Uptime)",' '^    "(last_boot|uptime)": '
+clocked=('^(Last boot|Uptime): ' '^OS Information,"(Last boot|Uptime)",' '^    "(last_boot|uptime|generated_utc)": '
          '^    <(last_boot|uptime)>' '^(<pre>)?<strong>(Last boot|Uptime):</strong>')
 
 desktop_win="C:\\\\users\\\\$wuser\\\\Desktop\\\\"

@@ -27,6 +27,7 @@ struct Export {
     machine.SetShellFolder(platform::ShellFolder::Desktop, "C:\\Users\\Dana\\Desktop");
     machine.SetSession({true, "DESKTOP-4F2K9QP", "Dana"});
     desktop.localNow = {2024, 1, 31, 23, 59, 59, 0, 3};
+    desktop.utcNow = {2024, 2, 1, 4, 59, 59, 0, 4};
   }
   void Run(int index) { ExportReport(context, index, FixedTexts); }
 };
@@ -59,8 +60,10 @@ TEST(ExportReport, EachFormatWritesToTheDesktopAsksAndOpensOnYes) {
                                            " report file now?");
     EXPECT_EQ(e.desktop.boxes[0].icon, desktop::MessageIcon::Question);
     EXPECT_EQ(e.desktop.boxes[0].buttons, desktop::MessageButtons::YesNo);
-    // The file is the writer's body for this machine and moment.
+    // The file is the writer's body for this machine and moment, the JSON
+    // one with the moment in UTC from the desktop's clock.
     ReportModel model = BuildReportModel(e.machine, e.lists, "01/31/2024 23:59:59", FixedTexts(e.machine));
+    model.generatedUtc = "2024-02-01T04:59:59Z";
     const auto format = *FormatAtMenuIndex(c.index);
     EXPECT_EQ(e.desktop.files[file],
               ReportFileBytes(format, model, [](const std::string& s) { return desktop::EncodeForCodePage(s, 1252); }));

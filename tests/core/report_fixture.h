@@ -26,6 +26,7 @@ inline ReportModel FixtureModel() {
   ReportModel m;
   m.version = "2.5.0";
   m.generated = "12/13/2026 10:30:15";
+  m.generatedUtc = "2026-12-13T09:30:15Z";
   m.computer = "DESKTOP-4F2K9QP";
   m.user = "Dana";
   m.privileges = "Admin mode";

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "desktop/code_page.h"
@@ -196,7 +197,15 @@ TEST(RunvaneScan, FormatPrintsTheReportTheExportWrites) {
     const std::size_t at = run.out.find(marker);
     ASSERT_NE(at, std::string::npos) << info.option;
     const std::string generated = run.out.substr(at + marker.size(), 19);  // "12/13/2026 10:30:15"
-    const auto model = reports::BuildReportModel(machine, lists, generated, reports::SystemInfoTexts(machine));
+    auto model = reports::BuildReportModel(machine, lists, generated, reports::SystemInfoTexts(machine));
+    // JSON also gives the moment in UTC, as ISO 8601.
+    if (const std::string utc = "\"generated_utc\": \""; info.format == reports::ReportFormat::Json) {
+      const std::size_t utcAt = run.out.find(utc);
+      ASSERT_NE(utcAt, std::string::npos);
+      model.generatedUtc = run.out.substr(utcAt + utc.size(), 20);  // "2026-12-13T09:30:15Z"
+      EXPECT_TRUE(std::regex_match(model.generatedUtc, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
+          << model.generatedUtc;
+    }
     const std::string want = reports::ReportFileBytes(
         info.format, model, [](const std::string& s) { return desktop::EncodeForCodePage(s, 1252); });
     EXPECT_EQ(run.out, want) << info.option;

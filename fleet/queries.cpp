@@ -1,0 +1,127 @@
+#include "fleet/queries.h"
+
+#include <algorithm>
+#include <map>
+
+#include "common/collation.h"
+#include "fleet/sql_texts.h"
+#include "reports/report_writers.h"
+#include "scan/scan_diff.h"
+
+namespace runvane::fleet {
+namespace {
+
+Cell Text(std::string text) { return {std::move(text), false}; }
+
+std::size_t ToIndex(const Cell& c) { return static_cast<std::size_t>(std::stoul(c.text.value_or("0"))); }
+
+}  // namespace
+
+void SortRows(Rows& rows, std::size_t column) {
+  std::stable_sort(rows.rows.begin(), rows.rows.end(),
+                   [column](const auto& a, const auto& b) { return a[column].text < b[column].text; });
+}
+
+Rows Questions::Run(const char* name, const Params& params) {
+  const std::string_view sql = NamedQuery(db_.Kind(), name);
+  if (plans_ && std::find(planned_.begin(), planned_.end(), name) == planned_.end()) {
+    planned_.emplace_back(name);
+    *plans_ << "plan of " << name << ":\n";
+    for (const auto& line : db_.Plan(sql, params)) *plans_ << "  " << line << "\n";
+  }
+  return db_.Query(sql, params);
+}
+
+Rows Questions::Missing(const std::vector<Requirement>& requirements) {
+  Transaction t(db_, true);
+  Rows machines = Run("latest_machines");
+  SortRows(machines, 0);
+  Rows out;
+  out.columns = {"machine", "requirement", "found"};
+  for (const Requirement& r : requirements) {
+    // Each machine's lines of that name, in their lists, as a scan would hold them.
+    std::map<std::string, ScanLists> linesOf;
+    for (const auto& row : Run("latest_lines_named", {NameKey(r.name)}).rows) {
+      auto it = linesOf.try_emplace(*row[0].text, ScanLists(CompareLikeWindows)).first;
+      it->second.At(ToIndex(row[1])).Add(*row[3].text);
+    }
+    const ScanLists none(CompareLikeWindows);
+    for (const auto& m : machines.rows) {
+      const auto it = linesOf.find(*m[0].text);
+      const RequirementResult result = CheckRequirement(r, it == linesOf.end() ? none : it->second);
+      if (!result.met) out.rows.push_back({m[0], Text(r.text), Text(result.found)});
+    }
+  }
+  SortRows(out, 0);
+  t.Commit();
+  return out;
+}
+
+Rows Questions::Versions(const std::string& name) {
+  Transaction t(db_, true);
+  Rows rows = Run("versions", {NameKey(name)});
+  t.Commit();
+  std::stable_sort(rows.rows.begin(), rows.rows.end(), [](const auto& a, const auto& b) {
+    if (!a[0].text || !b[0].text) return a[0].text.has_value() && !b[0].text.has_value();
+    return CompareVersions(*a[0].text, *b[0].text) < 0;
+  });
+  return rows;
+}
+
+Rows Questions::Changes(const std::optional<std::string>& since, const std::optional<std::string>& machine) {
+  Transaction t(db_, true);
+  Rows scans = Run("machine_scans", {machine});
+  // By machine, then time: successive snapshots stand next to each other.
+  std::stable_sort(scans.rows.begin(), scans.rows.end(), [](const auto& a, const auto& b) {
+    return std::tie(a[1].text, a[2].text) < std::tie(b[1].text, b[2].text);
+  });
+  Rows out;
+  out.columns = {"machine", "from", "to", "list", "change", "line"};
+  const auto linesOf = [this](const Cell& scan) {
+    LineLists lists;
+    for (const auto& row : Run("scan_lines", {scan.text}).rows) lists.at(ToIndex(row[0])).push_back(*row[1].text);
+    return lists;
+  };
+  std::optional<LineLists> previous;
+  for (std::size_t i = 0; i < scans.rows.size(); ++i) {
+    const auto& row = scans.rows[i];
+    const bool sameMachine = i > 0 && scans.rows[i - 1][1].text == row[1].text;
+    const bool wanted = sameMachine && (!since || *row[2].text >= *since);
+    // A snapshot's lines are read only when a pair that is shown needs them.
+    const bool nextWanted = i + 1 < scans.rows.size() && scans.rows[i + 1][1].text == row[1].text &&
+                            (!since || *scans.rows[i + 1][2].text >= *since);
+    if (!wanted && !nextWanted) {
+      previous.reset();
+      continue;
+    }
+    LineLists current = linesOf(row[0]);
+    if (wanted && previous) {
+      for (const ListDiff& diff : DiffScans(*previous, current)) {
+        for (const LineChange& change : diff.changes) {
+          out.rows.push_back({row[1], scans.rows[i - 1][2], row[2], Text(reports::ReportListTitle(diff.category)),
+                              Text(change.added ? "added" : "removed"), Text(change.line)});
+        }
+      }
+    }
+    previous = std::move(current);
+  }
+  t.Commit();
+  return out;
+}
+
+Rows Questions::Machines() {
+  Transaction t(db_, true);
+  Rows rows = Run("machines");
+  t.Commit();
+  SortRows(rows, 0);
+  return rows;
+}
+
+Rows Questions::ReadOnly(const std::string& sql) {
+  Transaction t(db_, true);
+  Rows rows = db_.Query(sql);
+  t.Commit();
+  return rows;
+}
+
+}  // namespace runvane::fleet

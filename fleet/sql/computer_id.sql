@@ -1,0 +1,1 @@
+SELECT id FROM computers WHERE name = $1

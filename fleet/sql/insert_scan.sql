@@ -1,0 +1,4 @@
+-- No row back when the machine already has a snapshot of that moment.
+INSERT INTO scans (computer, taken, source) VALUES ($1, $2, $3)
+ON CONFLICT (computer, taken) DO NOTHING
+RETURNING id

@@ -1,0 +1,2 @@
+-- Statistics for the planner where they changed enough to matter.
+PRAGMA optimize
