@@ -41,7 +41,7 @@ std::string Le(std::uint64_t v, int n) {
 
 // The metadata root with #~, #Strings and #Blob streams holding the
 // TypeRef, MemberRef, CustomAttribute, Assembly and AssemblyRef tables.
-std::string Metadata(const PeImageSpec& spec) {
+std::string Metadata(const PeImageSpec& shape) {
   std::string strings(1, '\0');
   const auto str = [&](const std::string& s) {
     const auto at = static_cast<std::uint16_t>(strings.size());
@@ -54,7 +54,7 @@ std::string Metadata(const PeImageSpec& spec) {
     blobs += static_cast<char>(b.size()) + b;
     return at;
   };
-  const bool tfa = !spec.targetFramework.empty();
+  const bool tfa = !shape.targetFramework.empty();
   std::string rows;
   std::uint64_t valid = (1ull << 0x20) | (1ull << 0x23);
   std::vector<std::uint32_t> counts;
@@ -66,8 +66,8 @@ std::string Metadata(const PeImageSpec& spec) {
     // MemberRef 1: its .ctor (parent: TypeRef 1, tag 1 of 3 bits).
     tables += Le((1 << 3) | 1, 2) + Le(str(".ctor"), 2) + Le(blob(std::string("\x20\x01\x01\x0e", 4)), 2);
     // CustomAttribute 1: on the Assembly (tag 14 of 5 bits), type MemberRef 1 (tag 3 of 3 bits).
-    std::string value = std::string("\x01\x00", 2) + static_cast<char>(spec.targetFramework.size()) +
-                        spec.targetFramework + std::string(2, '\0');
+    std::string value = std::string("\x01\x00", 2) + static_cast<char>(shape.targetFramework.size()) +
+                        shape.targetFramework + std::string(2, '\0');
     tables += Le((1 << 5) | 14, 2) + Le((1 << 3) | 3, 2) + Le(blob(value), 2);
     counts = {1, 1, 1};
   }
@@ -75,11 +75,11 @@ std::string Metadata(const PeImageSpec& spec) {
   tables +=
       Le(0x8004, 4) + Le(1, 2) + Le(0, 2) + Le(0, 2) + Le(0, 2) + Le(0, 4) + Le(0, 2) + Le(str("Test"), 2) + Le(0, 2);
   counts.push_back(1);
-  for (const auto& ref : spec.assemblyRefs) {
+  for (const auto& ref : shape.assemblyRefs) {
     tables += Le(ref.major, 2) + Le(ref.minor, 2) + Le(0, 2) + Le(0, 2) + Le(0, 4) + Le(0, 2) + Le(str(ref.name), 2) +
               Le(0, 2) + Le(0, 2);
   }
-  counts.push_back(static_cast<std::uint32_t>(spec.assemblyRefs.size()));
+  counts.push_back(static_cast<std::uint32_t>(shape.assemblyRefs.size()));
   std::string tableStream = Le(0, 4) + Le(2, 1) + Le(0, 1) + Le(0, 1) + Le(1, 1) + Le(valid, 8) + Le(0, 8);
   for (const auto c : counts) tableStream += Le(c, 4);
   tableStream += tables;
@@ -90,7 +90,7 @@ std::string Metadata(const PeImageSpec& spec) {
   tableStream = pad4(tableStream);
   strings = pad4(strings);
   blobs = pad4(blobs);
-  std::string version = spec.metadataVersion + std::string(1, '\0');
+  std::string version = shape.metadataVersion + std::string(1, '\0');
   version = pad4(version);
   const std::string names[] = {"#~", "#Strings", "#Blob"};
   const std::string* datas[] = {&tableStream, &strings, &blobs};
@@ -109,32 +109,32 @@ std::string Metadata(const PeImageSpec& spec) {
 
 }  // namespace
 
-BuiltImage BuildPeImage(const PeImageSpec& spec) {
+BuiltImage BuildPeImage(const PeImageSpec& shape) {
   // The section: tables first, then the names they point at.
   Bytes sec;
   BuiltImage built;
   const auto rva = [](std::uint32_t at) { return kSectionRva + at; };
   std::uint32_t importDir = 0, importSize = 0, delayDir = 0, delaySize = 0, resourceDir = 0, resourceSize = 0,
                 clrDir = 0;
-  if (!spec.imports.empty()) {
-    importDir = sec.Zeros(20 * (spec.imports.size() + 1));
-    importSize = 20 * static_cast<std::uint32_t>(spec.imports.size() + 1);
-    for (std::size_t i = 0; i < spec.imports.size(); ++i) {
-      sec.U32(importDir + 20 * i + 12, rva(sec.AddString(spec.imports[i])));
+  if (!shape.imports.empty()) {
+    importDir = sec.Zeros(20 * (shape.imports.size() + 1));
+    importSize = 20 * static_cast<std::uint32_t>(shape.imports.size() + 1);
+    for (std::size_t i = 0; i < shape.imports.size(); ++i) {
+      sec.U32(importDir + 20 * i + 12, rva(sec.AddString(shape.imports[i])));
       sec.U32(importDir + 20 * i + 16, rva(sec.Zeros(8)));  // an empty address table
     }
     sec.Align(4);
   }
-  if (!spec.delayImports.empty()) {
-    delayDir = sec.Zeros(32 * (spec.delayImports.size() + 1));
-    delaySize = 32 * static_cast<std::uint32_t>(spec.delayImports.size() + 1);
-    for (std::size_t i = 0; i < spec.delayImports.size(); ++i) {
+  if (!shape.delayImports.empty()) {
+    delayDir = sec.Zeros(32 * (shape.delayImports.size() + 1));
+    delaySize = 32 * static_cast<std::uint32_t>(shape.delayImports.size() + 1);
+    for (std::size_t i = 0; i < shape.delayImports.size(); ++i) {
       sec.U32(delayDir + 32 * i, 1);  // addresses are relative
-      sec.U32(delayDir + 32 * i + 4, rva(sec.AddString(spec.delayImports[i])));
+      sec.U32(delayDir + 32 * i + 4, rva(sec.AddString(shape.delayImports[i])));
     }
     sec.Align(4);
   }
-  if (!spec.manifest.empty()) {
+  if (!shape.manifest.empty()) {
     // Root (type 24) -> name directory (id 1) -> language directory (1033) -> data entry.
     resourceDir = sec.Zeros(16 + 8 + 16 + 8 + 16 + 8 + 16);
     const std::uint32_t names = 24, languages = 48, entry = 72;
@@ -147,18 +147,18 @@ BuiltImage BuildPeImage(const PeImageSpec& spec) {
     sec.U16(resourceDir + languages + 14, 1);
     sec.U32(resourceDir + languages + 16, 1033);
     sec.U32(resourceDir + languages + 20, entry);
-    const std::uint32_t text = sec.Add(spec.manifest);
+    const std::uint32_t text = sec.Add(shape.manifest);
     sec.U32(resourceDir + entry, rva(text));
-    sec.U32(resourceDir + entry + 4, static_cast<std::uint32_t>(spec.manifest.size()));
+    sec.U32(resourceDir + entry + 4, static_cast<std::uint32_t>(shape.manifest.size()));
     resourceSize = sec.Size() - resourceDir;
     sec.Align(4);
   }
-  if (spec.clr) {
+  if (shape.clr) {
     clrDir = sec.Zeros(72);
     sec.U32(clrDir, 72);
     sec.U16(clrDir + 4, 2);
     sec.U16(clrDir + 6, 5);
-    const std::string metadata = Metadata(spec);
+    const std::string metadata = Metadata(shape);
     const std::uint32_t at = sec.Add(metadata);
     sec.U32(clrDir + 8, rva(at));
     sec.U32(clrDir + 12, static_cast<std::uint32_t>(metadata.size()));
@@ -174,23 +174,23 @@ BuiltImage BuildPeImage(const PeImageSpec& spec) {
   file.U32(0x3c, 0x40);
   file.U32(0x40, 0x00004550);
   const std::uint32_t coff = 0x44;
-  const std::uint16_t optSize = spec.pe32Plus ? 240 : 224;
-  file.U16(coff, spec.machine);
+  const std::uint16_t optSize = shape.pe32Plus ? 240 : 224;
+  file.U16(coff, shape.machine);
   file.U16(coff + 2, 1);
   file.U16(coff + 16, optSize);
-  file.U16(coff + 18, static_cast<std::uint16_t>(0x0102 | (spec.dll ? 0x2000 : 0)));
+  file.U16(coff + 18, static_cast<std::uint16_t>(0x0102 | (shape.dll ? 0x2000 : 0)));
   const std::uint32_t opt = coff + 20;
-  file.U16(opt, spec.pe32Plus ? 0x20b : 0x10b);
-  file.Data()[opt + 2] = static_cast<char>(spec.linkerMajor);
-  file.Data()[opt + 3] = static_cast<char>(spec.linkerMinor);
+  file.U16(opt, shape.pe32Plus ? 0x20b : 0x10b);
+  file.Data()[opt + 2] = static_cast<char>(shape.linkerMajor);
+  file.Data()[opt + 3] = static_cast<char>(shape.linkerMinor);
   file.U32(opt + 32, 0x1000);
   file.U32(opt + 36, 0x200);
-  file.U16(opt + 48, spec.subsystemMajor);
-  file.U16(opt + 50, spec.subsystemMinor);
+  file.U16(opt + 48, shape.subsystemMajor);
+  file.U16(opt + 50, shape.subsystemMinor);
   file.U32(opt + 56, kSectionRva + sec.Size());
   file.U32(opt + 60, kSectionFile);
-  file.U16(opt + 68, spec.subsystem);
-  const std::uint32_t dirs = opt + (spec.pe32Plus ? 112 : 96);
+  file.U16(opt + 68, shape.subsystem);
+  const std::uint32_t dirs = opt + (shape.pe32Plus ? 112 : 96);
   file.U32(dirs - 4, 16);
   const auto dir = [&](int index, std::uint32_t at, std::uint32_t size) {
     if (size == 0 && at == 0) return;
@@ -200,7 +200,7 @@ BuiltImage BuildPeImage(const PeImageSpec& spec) {
   if (importSize) dir(1, importDir, importSize);
   if (resourceSize) dir(2, resourceDir, resourceSize);
   if (delaySize) dir(13, delayDir, delaySize);
-  if (spec.clr) dir(14, clrDir, 72);
+  if (shape.clr) dir(14, clrDir, 72);
   const std::uint32_t section = opt + optSize;
   std::memcpy(&file.Data()[section], ".rdata\0\0", 8);
   file.U32(section + 8, sec.Size());

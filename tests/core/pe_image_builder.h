@@ -39,6 +39,6 @@ struct BuiltImage {
   std::uint32_t sectionOffset = 0;      // file offset of the section's data
 };
 
-BuiltImage BuildPeImage(const PeImageSpec& spec);
+BuiltImage BuildPeImage(const PeImageSpec& shape);
 
 }  // namespace runvane::testing

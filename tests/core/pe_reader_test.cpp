@@ -30,11 +30,11 @@ const char* const kVc90Manifest = R"(<?xml version="1.0" encoding="UTF-8" standa
 </assembly>)";
 
 TEST(PeReader, ReadsHeadersImportsDelayImportsAndManifest) {
-  PeImageSpec spec;
-  spec.imports = {"KERNEL32.dll", "MSVCR90.dll", "d3dx9_43.dll"};
-  spec.delayImports = {"xinput1_3.dll"};
-  spec.manifest = kVc90Manifest;
-  const auto read = Read(BuildPeImage(spec).bytes);
+  PeImageSpec shape;
+  shape.imports = {"KERNEL32.dll", "MSVCR90.dll", "d3dx9_43.dll"};
+  shape.delayImports = {"xinput1_3.dll"};
+  shape.manifest = kVc90Manifest;
+  const auto read = Read(BuildPeImage(shape).bytes);
   ASSERT_TRUE(read.image) << read.error;
   const pe::PeImage& image = *read.image;
   EXPECT_EQ(pe::MachineName(image.machine), "x86");
@@ -45,8 +45,8 @@ TEST(PeReader, ReadsHeadersImportsDelayImportsAndManifest) {
   EXPECT_EQ(image.subsystemMinor, 1);
   EXPECT_EQ(image.linkerMajor, 14);
   EXPECT_EQ(image.linkerMinor, 38);
-  EXPECT_EQ(image.imports, spec.imports);
-  EXPECT_EQ(image.delayImports, spec.delayImports);
+  EXPECT_EQ(image.imports, shape.imports);
+  EXPECT_EQ(image.delayImports, shape.delayImports);
   ASSERT_EQ(image.dependentAssemblies.size(), 1u);
   EXPECT_EQ(image.dependentAssemblies[0],
             (pe::AssemblyIdentity{"Microsoft.VC90.CRT", "9.0.21022.8", "x86", "1fc8b3b9a1e18e3b"}));
@@ -62,27 +62,27 @@ TEST(PeReader, NamesEachMachineAndReadsPe32Plus) {
   const Case cases[] = {
       {0x014c, false, "x86"}, {0x8664, true, "x64"}, {0xaa64, true, "arm64"}, {0x01c4, false, "0x1c4"}};
   for (const auto& c : cases) {
-    PeImageSpec spec;
-    spec.machine = c.machine;
-    spec.pe32Plus = c.pe32Plus;
-    spec.dll = true;
-    spec.imports = {"kernel32.dll"};
-    const auto read = Read(BuildPeImage(spec).bytes);
+    PeImageSpec shape;
+    shape.machine = c.machine;
+    shape.pe32Plus = c.pe32Plus;
+    shape.dll = true;
+    shape.imports = {"kernel32.dll"};
+    const auto read = Read(BuildPeImage(shape).bytes);
     ASSERT_TRUE(read.image) << c.name << ": " << read.error;
     EXPECT_EQ(pe::MachineName(read.image->machine), c.name);
     EXPECT_EQ(read.image->is64, c.pe32Plus) << c.name;
     EXPECT_TRUE(read.image->isDll) << c.name;
-    EXPECT_EQ(read.image->imports, spec.imports) << c.name;
+    EXPECT_EQ(read.image->imports, shape.imports) << c.name;
   }
 }
 
 TEST(PeReader, ReadsClrMetadataVersionReferencesAndTargetFramework) {
-  PeImageSpec spec;
-  spec.clr = true;
-  spec.imports = {"mscoree.dll"};
-  spec.assemblyRefs = {{"mscorlib", 4, 0}, {"Microsoft.Xna.Framework", 4, 0}};
-  spec.targetFramework = ".NETFramework,Version=v4.7.2";
-  const auto read = Read(BuildPeImage(spec).bytes);
+  PeImageSpec shape;
+  shape.clr = true;
+  shape.imports = {"mscoree.dll"};
+  shape.assemblyRefs = {{"mscorlib", 4, 0}, {"Microsoft.Xna.Framework", 4, 0}};
+  shape.targetFramework = ".NETFramework,Version=v4.7.2";
+  const auto read = Read(BuildPeImage(shape).bytes);
   ASSERT_TRUE(read.image) << read.error;
   ASSERT_TRUE(read.image->clr);
   EXPECT_EQ(read.image->clr->metadataVersion, "v4.0.30319");
@@ -90,9 +90,9 @@ TEST(PeReader, ReadsClrMetadataVersionReferencesAndTargetFramework) {
   const std::vector<pe::AssemblyRef> refs = {{"mscorlib", "4.0.0.0"}, {"Microsoft.Xna.Framework", "4.0.0.0"}};
   EXPECT_EQ(read.image->clr->assemblyRefs, refs);
 
-  spec.metadataVersion = "v2.0.50727";
-  spec.targetFramework.clear();
-  const auto old = Read(BuildPeImage(spec).bytes);
+  shape.metadataVersion = "v2.0.50727";
+  shape.targetFramework.clear();
+  const auto old = Read(BuildPeImage(shape).bytes);
   ASSERT_TRUE(old.image && old.image->clr) << old.error;
   EXPECT_EQ(old.image->clr->metadataVersion, "v2.0.50727");
   EXPECT_EQ(old.image->clr->targetFramework, "");
@@ -127,14 +127,14 @@ TEST(PeReader, ForeignFilesGiveOneLine) {
 // Every cut of a full image either still reads (the cut lies past every
 // table) or says in one line which part it ends in.
 TEST(PeReader, EveryTruncationEndsInOneLine) {
-  PeImageSpec spec;
-  spec.imports = {"KERNEL32.dll", "MSVCR90.dll"};
-  spec.delayImports = {"xinput1_3.dll"};
-  spec.manifest = kVc90Manifest;
-  spec.clr = true;
-  spec.assemblyRefs = {{"mscorlib", 4, 0}};
-  spec.targetFramework = ".NETFramework,Version=v4.8";
-  const std::string full = BuildPeImage(spec).bytes;
+  PeImageSpec shape;
+  shape.imports = {"KERNEL32.dll", "MSVCR90.dll"};
+  shape.delayImports = {"xinput1_3.dll"};
+  shape.manifest = kVc90Manifest;
+  shape.clr = true;
+  shape.assemblyRefs = {{"mscorlib", 4, 0}};
+  shape.targetFramework = ".NETFramework,Version=v4.8";
+  const std::string full = BuildPeImage(shape).bytes;
   int failures = 0;
   for (std::size_t size = 0; size < full.size(); size += 7) {
     const auto read = Read(full.substr(0, size));
@@ -144,20 +144,20 @@ TEST(PeReader, EveryTruncationEndsInOneLine) {
     EXPECT_EQ(read.error.find('\n'), std::string::npos) << size;
   }
   EXPECT_GT(failures, 50);
-  EXPECT_EQ(Read(full.substr(0, BuildPeImage(spec).importTableOffset + 10)).error, "truncated import table");
+  EXPECT_EQ(Read(full.substr(0, BuildPeImage(shape).importTableOffset + 10)).error, "truncated import table");
 }
 
 // Bits flipped anywhere: a result or one line, never a crash (the fuzzer
 // goes further: tests/fuzz/pe_reader_fuzz.cpp).
 TEST(PeReader, FlippedBitsNeverCrash) {
-  PeImageSpec spec;
-  spec.imports = {"KERNEL32.dll", "MSVCR90.dll"};
-  spec.delayImports = {"xinput1_3.dll"};
-  spec.manifest = kVc90Manifest;
-  spec.clr = true;
-  spec.assemblyRefs = {{"mscorlib", 4, 0}};
-  spec.targetFramework = ".NETFramework,Version=v4.8";
-  const std::string full = BuildPeImage(spec).bytes;
+  PeImageSpec shape;
+  shape.imports = {"KERNEL32.dll", "MSVCR90.dll"};
+  shape.delayImports = {"xinput1_3.dll"};
+  shape.manifest = kVc90Manifest;
+  shape.clr = true;
+  shape.assemblyRefs = {{"mscorlib", 4, 0}};
+  shape.targetFramework = ".NETFramework,Version=v4.8";
+  const std::string full = BuildPeImage(shape).bytes;
   for (std::size_t i = 0; i < full.size(); ++i) {
     for (const int bit : {0, 7}) {
       std::string damaged = full;
@@ -172,9 +172,9 @@ TEST(PeReader, FlippedBitsNeverCrash) {
 }
 
 TEST(PeReader, DamagedTablesAreNamed) {
-  PeImageSpec spec;
-  spec.imports = {"KERNEL32.dll"};
-  auto built = BuildPeImage(spec);
+  PeImageSpec shape;
+  shape.imports = {"KERNEL32.dll"};
+  auto built = BuildPeImage(shape);
   // The DLL name's address points far outside every section.
   std::string bytes = built.bytes;
   bytes[built.importTableOffset + 15] = '\x7f';
