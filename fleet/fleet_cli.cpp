@@ -12,6 +12,7 @@
 #include "fleet/fleet_page.h"
 #include "fleet/ingest.h"
 #include "fleet/queries.h"
+#include "fleet/report_file.h"
 #include "fleet/schema.h"
 #include "fleet/table_output.h"
 #include "web/app_version.h"
@@ -59,15 +60,6 @@ const char* const kPageRequirements[] = {"Visual C++ 2015-2022 (x64)", "Visual C
                                          ".NET Framework>=4.8"};
 const char* const kPageVersions[] = {".NET Framework", ".NET Runtime", "ASP.NET Core Runtime",
                                      "Windows Desktop Runtime", "Java 8 Update"};
-
-std::string UtcNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  gmtime_r(&now, &t);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &t);
-  return text;
-}
 
 struct Usage {
   std::string why;
@@ -157,7 +149,7 @@ int Report(Questions& q, const Options& o, std::ostream& err) {
   if (!requirements) return 2;
 
   FleetPage page;
-  page.generatedUtc = UtcNow();
+  page.generatedUtc = UtcTimeText(std::time(nullptr));
   Rows machines = q.Machines();
   page.machineCount = static_cast<int>(machines.rows.size());
   for (const Requirement& r : *requirements) {

@@ -18,15 +18,18 @@ std::string ModificationTime(const fs::path& file, std::error_code& ec) {
   const auto written = fs::last_write_time(file, ec);
   if (ec) return {};
   const auto system = std::chrono::file_clock::to_sys(written);
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
+  return UtcTimeText(std::chrono::system_clock::to_time_t(system));
+}
+
+}  // namespace
+
+std::string UtcTimeText(std::time_t seconds) {
   std::tm t{};
   gmtime_r(&seconds, &t);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &t);
   return text;
 }
-
-}  // namespace
 
 bool IsUtcTime(const std::string& text) {
   constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";

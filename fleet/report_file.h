@@ -3,6 +3,7 @@
 // --diff uses.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ ReadSnapshot ReadSnapshotFile(const std::filesystem::path& file);
 
 // True for "YYYY-MM-DDTHH:MM:SSZ".
 bool IsUtcTime(const std::string& text);
+
+// The moment in that form: "2026-12-10T08:00:00Z".
+std::string UtcTimeText(std::time_t seconds);
 
 // The files named and the *.json files under the folders named, folders in
 // name order; a name that is neither is put in `missing`.

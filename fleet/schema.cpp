@@ -2,21 +2,10 @@
 
 #include <ctime>
 
+#include "fleet/report_file.h"
 #include "fleet/sql_texts.h"
 
 namespace runvane::fleet {
-namespace {
-
-std::string UtcNowIso() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  gmtime_r(&now, &t);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &t);
-  return text;
-}
-
-}  // namespace
 
 int Migrate(Database& db) {
   const Dialect d = db.Kind();
@@ -26,7 +15,8 @@ int Migrate(Database& db) {
     if (step.version <= version) continue;
     Transaction t(db);
     db.ExecuteScript(step.text);
-    db.Query(NamedQuery(d, "record_version"), {std::to_string(step.version), step.name, UtcNowIso()});
+    db.Query(NamedQuery(d, "record_version"),
+             {std::to_string(step.version), step.name, UtcTimeText(std::time(nullptr))});
     t.Commit();
     version = step.version;
   }
