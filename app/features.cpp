@@ -13,6 +13,8 @@ void RunMenuCommand(const MenuCommand& command, CommandContext& c) {
     case MenuAction::Rescan:
     case MenuAction::Exit:
       return;
+    case MenuAction::CheckProgram:
+      return ChooseProgramsToCheck(c);
     case MenuAction::ExportAs:
       return ExportReport(c, key);
     case MenuAction::HwInfo:

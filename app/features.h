@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/menu_model.h"
 #include "commands/command_context.h"
@@ -16,6 +17,13 @@ namespace runvane::features {
 void NetworkMenuCommand(CommandContext& c, int index);
 // File > Export As > item `formatIndex` (0 .txt ... 4 .htm).
 void ExportReport(CommandContext& c, int formatIndex);
+// File > Check a Program...: the open dialog for programs and DLLs, then
+// the verdict on the files chosen.
+void ChooseProgramsToCheck(CommandContext& c);
+// Which runtimes the programs at the paths (files, or folders: their .exe
+// files) need and whether this machine holds them, in a text window: what
+// is missing first, with the download page of its family.
+void CheckPrograms(CommandContext& c, const std::vector<std::string>& paths);
 void OpenHelpLink(CommandContext& c, const std::string& section, int index);
 void VisitOurWebsite(CommandContext& c);
 // Called by Help > Check for Updates (true) and once by the update timer (false).

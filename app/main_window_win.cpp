@@ -145,6 +145,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   }
 
   desktop_.SetOwner(hwnd_);
+  AcceptDroppedFiles(hwnd_);
   desktop_.SetMessagePreview([this](const MSG& msg) { return PreviewKey(msg); });
   CreateControls();
   LoadStep();
@@ -354,6 +355,16 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnMenuCommand(LOWORD(wParam));
       }
       return 0;
+    case WM_DROPFILES: {
+      // Programs and folders dropped from Explorer: checked as File > Check
+      // a Program... checks the files chosen.
+      const std::vector<std::string> paths = TakeDroppedPaths(reinterpret_cast<HDROP>(wParam));
+      if (busy_) return 0;  // the lists are being filled: nothing to judge against yet
+      SetForegroundWindow(hwnd_);
+      CommandContext context = Context();
+      features::CheckPrograms(context, paths);
+      return 0;
+    }
     case WM_NOTIFY:
       return OnListTooltipNotify(reinterpret_cast<NMHDR*>(lParam));
     case WM_SETFOCUS:

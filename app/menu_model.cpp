@@ -33,6 +33,7 @@ std::vector<MenuRow> BuildRows() {
   std::vector<MenuRow> rows = {
       Popup(0, "File", G::File),
       Item(1, "Rescan", A::Rescan),
+      Item(1, "Check a Program...", A::CheckProgram),
       Sep(1),
       Popup(1, "Export As...", G::ExportAs),
       Item(2, "Plain Text Document (.txt)", A::ExportAs),

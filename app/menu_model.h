@@ -16,6 +16,7 @@ namespace runvane {
 enum class MenuAction {
   None,  // separators and submenu parents
   Rescan,
+  CheckProgram,
   Exit,
   ExportAs,
   HwInfo,

@@ -42,6 +42,39 @@ void SetTranslucency(HWND window, BYTE alpha) {
   setLayered(window, 0, alpha, LWA_ALPHA);
 }
 
+void AcceptDroppedFiles(HWND window) {
+  DragAcceptFiles(window, TRUE);
+  // An elevated window gets no messages from a lower process unless it lets
+  // them in: the drop itself and the two the shell sends with it.
+  using FilterFn = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+  const auto filter =
+      platform::LookUpFunction<FilterFn>(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx");
+  if (!filter) return;
+  constexpr DWORD kAllow = 1;               // MSGFLT_ALLOW
+  constexpr UINT kCopyGlobalData = 0x0049;  // WM_COPYGLOBALDATA
+  for (const UINT msg : {static_cast<UINT>(WM_DROPFILES), static_cast<UINT>(WM_COPYDATA), kCopyGlobalData}) {
+    filter(window, msg, kAllow, nullptr);
+  }
+}
+
+std::vector<std::string> TakeDroppedPaths(HDROP drop) {
+  struct Finish {
+    HDROP drop;
+    ~Finish() { DragFinish(drop); }
+  } finish{drop};
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+    if (length == 0) continue;
+    std::wstring path(length + 1, L'\0');
+    const UINT copied = DragQueryFileW(drop, i, path.data(), length + 1);
+    path.resize(copied);
+    paths.push_back(platform::FromWide(path));
+  }
+  return paths;
+}
+
 void ShowHandCursor() { SetCursor(LoadCursorW(nullptr, IDC_HAND)); }
 
 }  // namespace runvane

@@ -2,6 +2,11 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
 
 namespace runvane {
 
@@ -15,6 +20,15 @@ void SetWindowIcon(HWND window, const wchar_t* name, bool alsoOwner);
 // Makes the window layered with a constant alpha (245 is about 96 per cent
 // opaque). SetLayeredWindowAttributes is looked up at run time.
 void SetTranslucency(HWND window, BYTE alpha);
+
+// Files dropped from Explorer reach the window as WM_DROPFILES, also when
+// it runs elevated and Explorer does not (the filter is opened where
+// Windows has one, from Windows 7 on).
+void AcceptDroppedFiles(HWND window);
+
+// The paths of a WM_DROPFILES message (UTF-8); the drop is finished, its
+// memory freed, whatever happens.
+std::vector<std::string> TakeDroppedPaths(HDROP drop);
 
 // The system hand cursor, at once.
 void ShowHandCursor();

@@ -46,7 +46,8 @@ constexpr DecodedCommand DecodeCommandId(int id) {
 
 // The commands the test driver picks.
 inline constexpr int kCmdRescan = CommandId(MenuGroup::File, 0);
-inline constexpr int kCmdExit = CommandId(MenuGroup::File, 4);
+inline constexpr int kCmdCheckProgram = CommandId(MenuGroup::File, 1);
+inline constexpr int kCmdExit = CommandId(MenuGroup::File, 5);
 inline constexpr int kCmdPowerRestart = CommandId(MenuGroup::Power, 11);
 inline constexpr int kCmdHwInfo = CommandId(MenuGroup::Bar, 1);
 inline constexpr int kCmdOsInfo = CommandId(MenuGroup::Bar, 2);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace runvane::desktop {
 
@@ -26,6 +27,25 @@ struct MessageBoxSpec {
   MessageIcon icon = MessageIcon::Information;
   MessageButtons buttons = MessageButtons::Ok;
   bool secondButtonDefault = false;  // Yes/No with No as the default button
+};
+
+// The standard open dialog: its title and the kinds of file it offers, the
+// first chosen at the start: {"Programs (*.exe, *.dll)", "*.exe;*.dll"}.
+struct OpenFilesSpec {
+  std::string title;
+  struct Filter {
+    std::string name;
+    std::string patterns;
+  };
+  std::vector<Filter> filters;
+};
+
+// A text too long for a message box, or set in columns: a modal window
+// owned by the main window shows it read-only in a fixed-pitch font, with
+// Copy (the whole text onto the clipboard) and Close.
+struct TextWindowSpec {
+  std::string title;
+  std::string text;  // CR LF line breaks
 };
 
 // ShowWindow codes the shell and process starts pass on: SW_HIDE 0,
@@ -106,6 +126,10 @@ class Desktop {
   // A modal message box owned by the main window; Dismissed when it could not
   // be shown.
   virtual MessageAnswer ShowMessage(const MessageBoxSpec& box) = 0;
+  // The open dialog, owned by the main window: the paths of the files
+  // chosen (several may be), empty when the user cancels.
+  virtual std::vector<std::string> ChooseFilesToOpen(const OpenFilesSpec& dialog) = 0;
+  virtual void ShowTextWindow(const TextWindowSpec& window) = 0;
   // Lets the thread's pending window messages run once.
   virtual void ProcessPendingMessages() = 0;
   // The hourglass over the program's windows (true) or the default pointer.

@@ -24,6 +24,8 @@ class Win32Desktop final : public Desktop {
   void SetMessagePreview(MessagePreview preview) { preview_ = std::move(preview); }
 
   MessageAnswer ShowMessage(const MessageBoxSpec& box) override;
+  std::vector<std::string> ChooseFilesToOpen(const OpenFilesSpec& dialog) override;  // desktop/open_dialog_win.cpp
+  void ShowTextWindow(const TextWindowSpec& window) override;                        // desktop/text_window_win.cpp
   void ProcessPendingMessages() override;
   void SetBusyCursor(bool busy) override;
   StartResult ShellOpen(const ShellRequest& request) override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "needs/needs_table.h"
+
 namespace runvane::needs {
 namespace {
 
@@ -50,7 +52,7 @@ std::string NeedTitle(const NeedVerdict& n) {
   return title;
 }
 
-std::string VerdictText(const ProgramVerdict& p, const std::vector<const NeedVerdict*>& order) {
+std::string VerdictText(const ProgramVerdict& p, const std::vector<const NeedVerdict*>& order, bool downloadPages) {
   std::string text = p.path + "  " + ProgramSummary(p) + "\n";
   if (!p.runsHere) text += "  CANNOT RUN  " + p.whyNot + "\n";
   if (order.empty()) text += "  nothing beyond Windows itself\n";
@@ -69,6 +71,11 @@ std::string VerdictText(const ProgramVerdict& p, const std::vector<const NeedVer
     }
     TrimRight(line);
     text += line + "\n";
+    if (downloadPages && !n->met && !n->isDll) {
+      const std::string_view page = DownloadPage(n->name);
+      // Under the title: past "  MISSING  ".
+      if (!page.empty()) text += std::string(11, ' ') + "download: " + std::string(page) + "\n";
+    }
   }
   return text;
 }
@@ -79,6 +86,18 @@ std::string VerdictsText(const std::vector<ProgramVerdict>& programs) {
     std::vector<const NeedVerdict*> order;
     for (const auto& n : p.needs) order.push_back(&n);
     text += (text.empty() ? "" : "\n") + VerdictText(p, order);
+  }
+  return text;
+}
+
+std::string CheckReportText(const std::vector<ProgramVerdict>& programs, const std::vector<std::string>& unreadable) {
+  std::string text;
+  for (const auto& error : unreadable) text += error + "\n";
+  for (const auto& p : programs) {
+    std::vector<const NeedVerdict*> order;
+    for (const auto& n : p.needs) order.push_back(&n);
+    std::stable_partition(order.begin(), order.end(), [](const NeedVerdict* n) { return !n->met; });
+    text += (text.empty() ? "" : "\n") + VerdictText(p, order, true);
   }
   return text;
 }

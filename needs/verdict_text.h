@@ -20,10 +20,22 @@ std::string ProgramSummary(const ProgramVerdict& program);
 // "Visual C++ 2015-2022 (x86) >= 14.30"; ".NET Runtime >= 8.0.0, < 9"; a DLL's name.
 std::string NeedTitle(const NeedVerdict& need);
 
-// One program: its line, then a line per need in the given order, "\n" after each.
-std::string VerdictText(const ProgramVerdict& program, const std::vector<const NeedVerdict*>& order);
+// One program: its line, then a line per need in the given order, "\n" after
+// each; with `downloadPages` a missing runtime's line is followed by the
+// download page of its family where one is known.
+std::string VerdictText(const ProgramVerdict& program, const std::vector<const NeedVerdict*>& order,
+                        bool downloadPages = false);
 
 // Every program, its needs in check order, an empty line between two.
 std::string VerdictsText(const std::vector<ProgramVerdict>& programs);
+
+// The check as the window shows it: first the paths that could not be read
+// ("Tool.exe: not a Windows program (no MZ header)"), then every program
+// with what is missing first, each missing runtime followed by the download
+// page of its family where one is known:
+//     MISSING  Visual C++ 2015-2022 (x86) >= 14.40  found 14.38.33130.0  vcruntime140.dll
+//              download: https://learn.microsoft.com/cpp/windows/latest-supported-vc-redist
+//     ok       Universal C Runtime                  found in Windows 10  ucrtbase.dll
+std::string CheckReportText(const std::vector<ProgramVerdict>& programs, const std::vector<std::string>& unreadable);
 
 }  // namespace runvane::needs

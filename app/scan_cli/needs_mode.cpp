@@ -4,7 +4,7 @@
 // a path cannot be read as a program (each named on standard error).
 #include "app/scan_cli/needs_output.h"
 #include "app/scan_cli/open_machine.h"
-#include "needs/judge.h"
+#include "needs/check_paths.h"
 #include "needs/program_reader.h"
 #include "needs/verdict_text.h"
 
@@ -19,20 +19,10 @@ int RunNeeds(const Options& options, const Host& host) {
   const auto files = opened->hostPath ? needs::MountedProgramFiles(opened->hostPath) : needs::LocalProgramFiles();
   needs::ProgramReader reader(*files);
   const needs::Judge judge(*opened->machine, lists);
-  std::vector<needs::ProgramVerdict> verdicts;
-  bool unreadable = false;
-  for (const auto& path : options.needsPaths) {
-    std::string error;
-    for (const auto& program : reader.ProgramsAt(path, error)) {
-      const auto read = reader.Read(program);
-      if (!read.record) {
-        unreadable = Fail(read.error) != 0;
-        continue;
-      }
-      verdicts.push_back(judge.Verdict(*read.record));
-    }
-    if (!error.empty()) unreadable = Fail(error) != 0;
-  }
+  const needs::PathsChecked checked = needs::CheckPaths(options.needsPaths, reader, judge);
+  for (const auto& error : checked.unreadable) Fail(error);
+  const bool unreadable = !checked.unreadable.empty();
+  const auto& verdicts = checked.verdicts;
   const bool json = options.format == reports::ReportFormat::Json;
   if (!verdicts.empty() || json) {
     const std::string out = json ? FormatNeedsJson(verdicts) : needs::VerdictsText(verdicts);

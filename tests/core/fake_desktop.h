@@ -29,6 +29,7 @@ class FakeDesktop : public Desktop {
   std::function<std::string(std::string_view)> ansi;
   WriteResult writeResult{true, {}};
   bool clipboardResult = true;
+  std::vector<std::string> chosenFiles;  // what the open dialog answers
   DateTime utcNow{2026, 12, 13, 9, 30, 15, 250, 0};
   DateTime localNow{2026, 12, 13, 10, 30, 15, 250, 0};
   // The machine's ANSI code page, as the portable encoder knows it.
@@ -37,6 +38,8 @@ class FakeDesktop : public Desktop {
   // What was asked.
   std::vector<std::string>& calls;
   std::vector<MessageBoxSpec> boxes;
+  std::vector<OpenFilesSpec> openDialogs;
+  std::vector<TextWindowSpec> textWindows;
   std::vector<ShellRequest> shellRequests;
   std::vector<ProcessRequest> processRequests;
   std::vector<HttpRequest> httpRequests;
@@ -47,6 +50,15 @@ class FakeDesktop : public Desktop {
     calls.push_back("MessageBox(" + box.title + ")");
     boxes.push_back(box);
     return answer;
+  }
+  std::vector<std::string> ChooseFilesToOpen(const OpenFilesSpec& dialog) override {
+    calls.push_back("OpenDialog(" + dialog.title + ")");
+    openDialogs.push_back(dialog);
+    return chosenFiles;
+  }
+  void ShowTextWindow(const TextWindowSpec& window) override {
+    calls.push_back("TextWindow(" + window.title + ")");
+    textWindows.push_back(window);
   }
   void ProcessPendingMessages() override { calls.push_back("ProcessPendingMessages"); }
   void SetBusyCursor(bool busy) override { calls.push_back(busy ? "BusyCursor(on)" : "BusyCursor(off)"); }

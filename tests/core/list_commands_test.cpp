@@ -24,15 +24,7 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// The window's scan of the sample: lines and their evidence.
-struct SampleWindow : testing::FakeWindow {
-  explicit SampleWindow(const std::string& sample) {
-    loaded = platform::LoadSnapshot((fs::path(RUNVANE_SAMPLES_DIR) / sample).string(), machine).ok;
-    for (const CategoryInfo& c : Categories()) lists[c.category].KeepEvidence(true);
-    RunScan(machine, lists);
-  }
-  bool loaded = false;
-};
+using testing::SampleWindow;
 
 // The lines runvane-scan --explain prints under `line` (golden file), without
 // their four leading spaces.

@@ -31,7 +31,7 @@ TEST(MenuModel, MenuBarEntriesInOrder) {
 }
 
 TEST(MenuModel, FileMenuWithExportSubmenu) {
-  EXPECT_EQ(CaptionsOf(MenuGroup::File), (Captions{"Rescan", "-", "Export As...", "-", "Exit"}));
+  EXPECT_EQ(CaptionsOf(MenuGroup::File), (Captions{"Rescan", "Check a Program...", "-", "Export As...", "-", "Exit"}));
   EXPECT_EQ(
       CaptionsOf(MenuGroup::ExportAs),
       (Captions{"Plain Text Document (.txt)", "Comma Separated Values (.csv)", "JavaScript Object Notation (.json)",
@@ -106,6 +106,8 @@ std::string Describe(const MenuCommand& c) {
       return "";
     case MenuAction::Rescan:
       return "Rescan";
+    case MenuAction::CheckProgram:
+      return "CheckProgram";
     case MenuAction::Exit:
       return "Exit";
     case MenuAction::ExportAs:
@@ -144,9 +146,10 @@ TEST(MenuCommandFor, NamesTheActionWithTheClickedIndex) {
   using G = MenuGroup;
   const DispatchCase cases[] = {
       {G::File, 0, "Rescan"},
-      {G::File, 1, ""},
+      {G::File, 1, "CheckProgram"},
       {G::File, 2, ""},
-      {G::File, 4, "Exit"},
+      {G::File, 3, ""},
+      {G::File, 5, "Exit"},
       {G::ExportAs, 0, "ExportAs 0"},
       {G::ExportAs, 4, "ExportAs 4"},
       {G::ExportAs, 5, ""},

@@ -46,10 +46,11 @@ inline int MenuItemCommand(std::string_view name, std::string_view prefix, MenuG
 }
 
 // The menu commands the driver posts by name (command:NAME): rescan, exit,
-// restart, hwinfo, osinfo, tools:N and cpanel:N; 0 for others.
+// check-program, restart, hwinfo, osinfo, tools:N and cpanel:N; 0 for others.
 inline int NamedCommand(std::string_view name) {
   if (name == "rescan") return kCmdRescan;
   if (name == "exit") return kCmdExit;
+  if (name == "check-program") return kCmdCheckProgram;
   if (name == "restart") return kCmdPowerRestart;
   if (name == "hwinfo") return kCmdHwInfo;
   if (name == "osinfo") return kCmdOsInfo;

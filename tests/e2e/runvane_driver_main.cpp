@@ -58,6 +58,11 @@
 //   hover:L=TEXT      put the mouse pointer on that line and wait for a tooltip of the
 //                     window's process; print whether it is wider than the list, or
 //                     "tooltip: none"; hover:widest takes the line with the most characters
+//   open-file:PATH    wait for the window's open dialog, type PATH as the file name and
+//                     press its OK button (Open); print the dialog's title
+//   text-window       wait for the window's text window (Check a Program's verdict) and
+//                     print its title, its text (Visible) and its buttons; click:OK closes it
+//   text-copy         press the text window's Copy and wait until it says Copied
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -71,6 +76,7 @@
 #include <vector>
 
 #include "app/window_ids.h"
+#include "desktop/text_window_ids.h"
 #include "driver_protocol.h"
 #include "scan/scan.h"
 
@@ -155,12 +161,16 @@ void CreateSessionWatcher() {
 }
 
 std::wstring TextOf(HWND hwnd) {
-  wchar_t buffer[4096] = {};
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+  std::wstring buffer(length + 1, L'\0');
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &copied)) {
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG,
+                           5000, &copied)) {
     return {};
   }
-  return std::wstring(buffer, copied);
+  buffer.resize(copied < buffer.size() ? copied : buffer.size() - 1);
+  return buffer;
 }
 
 // "main" is the first launch (0), "last" the latest, N the Nth from 0.
@@ -603,6 +613,89 @@ bool ListStep(const std::string& verb, const std::string& arg) {
   return true;
 }
 
+struct ChildSearch {
+  const wchar_t* cls;
+  HWND found;
+};
+
+BOOL CALLBACK FindVisibleChild(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<ChildSearch*>(param);
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  if (lstrcmpiW(cls, search->cls) == 0 && IsWindowVisible(hwnd)) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A dialog of the window's process holding a control with the id, or a
+// visible control of class `cls` anywhere inside.
+struct DialogSearch {
+  DWORD pid;
+  int id;
+  const wchar_t* cls;
+  HWND found;
+};
+
+BOOL CALLBACK FindDialogWith(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<DialogSearch*>(param);
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != search->pid || std::wstring(cls) != L"#32770" || !IsWindowVisible(hwnd)) return TRUE;
+  bool has = false;
+  if (search->id) {
+    has = GetDlgItem(hwnd, search->id) != nullptr;
+  } else {
+    ChildSearch child{search->cls, nullptr};
+    EnumChildWindows(hwnd, FindVisibleChild, reinterpret_cast<LPARAM>(&child));
+    has = child.found != nullptr;
+  }
+  if (has) search->found = hwnd;
+  return has ? FALSE : TRUE;
+}
+
+HWND WaitForDialogWith(int id, const wchar_t* cls, const char* what) {
+  DialogSearch search{WindowProcessId(), id, cls, nullptr};
+  if (!WaitFor([&] {
+        EnumWindows(FindDialogWith, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+      })) {
+    Fail(std::string("no ") + what);
+  }
+  return search.found;
+}
+
+// The open dialog: its one visible edit control is the file name (the
+// folder and file type boxes are drop-down lists).
+void ChooseInOpenDialog(const std::string& path) {
+  HWND dialog = WaitForDialogWith(0, L"Edit", "open dialog");
+  Say("open dialog: " + Utf8(TextOf(dialog)));
+  ChildSearch name{L"Edit", nullptr};
+  EnumChildWindows(dialog, FindVisibleChild, reinterpret_cast<LPARAM>(&name));
+  const std::wstring wide = Wide(path);
+  SendMessageW(name.found, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+  if (!WaitFor([dialog] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) Fail("the open dialog stays");
+  Say("chose " + path);
+}
+
+void PrintTextWindow(HWND window) {
+  std::string buttons;
+  for (const int id : {runvane::desktop::kTextWindowCopy, runvane::desktop::kTextWindowClose}) {
+    HWND button = GetDlgItem(window, id);
+    if (!button || !IsWindowVisible(button)) continue;
+    const bool isDefault = (GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+    buttons += std::string(buttons.empty() ? "" : " ") + Utf8(TextOf(button)) + (isDefault ? "*" : "");
+  }
+  Say("text-window-title: " + Utf8(TextOf(window)));
+  Say("text-window-text: " +
+      runvane::e2e::Visible(Utf8(TextOf(GetDlgItem(window, runvane::desktop::kTextWindowText)))));
+  Say("text-window-buttons: " + buttons);
+}
+
 void Step(const std::string& step) {
   const std::size_t colon = step.find(':');
   const std::string verb = step.substr(0, colon);
@@ -681,6 +774,20 @@ void Step(const std::string& step) {
     PostMessageW(main, WM_SYSKEYDOWN, VK_F4, down);
     PostMessageW(main, WM_SYSKEYUP, VK_F4, down | (1 << 30) | (1u << 31));
     Say("posted Alt+F4");
+  } else if (verb == "open-file") {
+    ChooseInOpenDialog(arg);
+  } else if (verb == "text-window") {
+    g_box = WaitForDialogWith(runvane::desktop::kTextWindowText, nullptr, "text window");
+    if (!WaitFor([] { return !TextOf(GetDlgItem(g_box, runvane::desktop::kTextWindowText)).empty(); })) {
+      Say("the text window stays empty");
+    }
+    PrintTextWindow(g_box);
+  } else if (verb == "text-copy") {
+    if (!g_box) Fail("no text window");
+    HWND copy = GetDlgItem(g_box, runvane::desktop::kTextWindowCopy);
+    PostMessageW(copy, BM_CLICK, 0, 0);
+    if (!WaitFor([copy] { return TextOf(copy) == L"Copied"; })) Fail("Copy does not say Copied");
+    Say("copied");
   } else if (verb == "box") {
     g_box = WaitForBox(arg);
     PrintBox(g_box);
