@@ -76,6 +76,10 @@ stage "report export under Wine"
 # clipboard, the evidence box, the tooltip.
 scripts/e2e/lists.sh
 stage "result lists end to end under Wine"
+# File > Check a Program...: the open dialog, the verdict in its text window
+# beside runvane-scan.exe --needs in the same prefix, Copy.
+scripts/e2e/check-program.sh
+stage "program check end to end under Wine"
 # The web commands against runvane-service on loopback.
 scripts/e2e/web.sh
 stage "web commands end to end under Wine"
