@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "desktop/open_dialog_paths.h"
 #include "desktop/win32_desktop_win.h"
 #include "platform/win/wide_text_win.h"
 
 namespace runvane::desktop {
 namespace {
 
-using platform::FromWide;
 using platform::ToWide;
 
 // "Programs\0*.exe;*.dll\0All Files\0*.*\0\0": each name and its patterns,
@@ -25,25 +25,6 @@ std::wstring FilterText(const std::vector<OpenFilesSpec::Filter>& filters) {
   }
   text += L'\0';
   return text;
-}
-
-// What the dialog wrote: one full path, or with several files the folder
-// and then each name, every string ended by a NUL and the last by two.
-std::vector<std::string> ChosenPaths(const std::wstring& buffer) {
-  std::vector<std::wstring> parts;
-  for (std::size_t at = 0; at < buffer.size() && buffer[at] != L'\0';) {
-    const std::size_t end = buffer.find(L'\0', at);
-    parts.push_back(buffer.substr(at, end - at));
-    at = end + 1;
-  }
-  std::vector<std::string> paths;
-  if (parts.size() == 1) paths.push_back(FromWide(parts[0]));
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    const std::wstring& folder = parts[0];
-    const bool rooted = !folder.empty() && folder.back() == L'\\';  // "C:\"
-    paths.push_back(FromWide(folder + (rooted ? L"" : L"\\") + parts[i]));
-  }
-  return paths;
 }
 
 }  // namespace
@@ -66,7 +47,7 @@ std::vector<std::string> Win32Desktop::ChooseFilesToOpen(const OpenFilesSpec& di
   ofn.Flags =
       OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (!GetOpenFileNameW(&ofn)) return {};
-  return ChosenPaths(buffer);
+  return OpenDialogPaths(std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()), buffer.size()));
 }
 
 }  // namespace runvane::desktop
