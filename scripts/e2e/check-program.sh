@@ -49,12 +49,7 @@ tool="$zwork\\programs\\newer\\Tool.exe"
 game="$zwork\\programs\\game\\Game.exe"
 
 start=$SECONDS
-load_status=0
-wine_try "check-program.load" 2 scripts/wine/load-sample.sh "$kind" "$sample" || load_status=$?
-if [ "$load_status" -ne 0 ]; then
-  cat "${WINE_TRY_LOG%.log}.err" >&2
-  wine_die "loading $sample failed (status $load_status)"
-fi
+wine_load_sample check-program "$kind" "$sample"
 echo "prefix ready after $((SECONDS - start)) s"
 start_service "$work/service.log"
 
@@ -63,15 +58,8 @@ steps=(timeout:300 launch wait-window
        command:check-program "open-file:$tool" text-window clipboard-clear text-copy clipboard click:OK
        command:check-program "open-file:$game" text-window click:OK
        command:exit wait-exit:main)
-
-run_driver() {
-  wine_in "$kind" timeout 900 "$WINE32_LOADER" "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" \
-    </dev/null
-}
-driver_status=0
-wine_try "check-program.driver" 2 run_driver || driver_status=$?
+wine_drive check-program "$kind" "$work" "${steps[@]}"
 out=$WINE_TRY_LOG
-[ "$driver_status" -eq 0 ] || echo "the driver ended with status $driver_status" >&2
 echo "driver ran $((SECONDS - start)) s in all"
 
 source "$here/checks.sh"
@@ -108,9 +96,5 @@ check "Game.exe: the DLL nobody ships is named with the file that imports it" ev
   'window_lines 2 | grep -Fxq "  MISSING  bink2w32.dll                          not in the program'"'"'s folder or the system folder (imported by Game.exe)"'
 check "Close closes the text window; File > Exit the window" eval \
   '[ "$(grep -c "^clicked OK$" "$out")" = 2 ] && grep -q "^exit 0: 0 " "$out"'
-if ((failed)); then
-  echo "--- driver output" >&2
-  cat "$out" >&2
-  tail -20 "${out%.log}.err" >&2
-fi
+driver_output_if_failed "${out%.log}.err"
 checks_done

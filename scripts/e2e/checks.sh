@@ -6,6 +6,8 @@
 #   has LINE                  true when $out holds LINE as a whole line
 #   box_lines N               the Nth message box read: its title, text and
 #                             buttons lines
+#   driver_output_if_failed ERR  after a failed check: what the driver printed
+#                             and the end of its error output ERR
 #   checks_done               prints "N passed, N failed"; false after any failure
 #   update_failed_text        the update check's failure box text, line breaks as \r\n
 
@@ -28,6 +30,13 @@ update_failed_text='Unable to Check for Updates!\r\n\r\nNo internet connection d
 has() { grep -Fxq -- "$1" "$out"; }
 
 box_lines() { grep -A2 "^box-title: " "$out" | grep -v '^--$' | sed -n "$((($1 - 1) * 3 + 1)),$(($1 * 3))p"; }
+
+driver_output_if_failed() {
+  ((failed)) || return 0
+  echo "--- driver output" >&2
+  cat "$out" >&2
+  tail -20 "$1" >&2
+}
 
 checks_done() {
   echo "$passed passed, $failed failed"

@@ -46,15 +46,9 @@ sample=samples/win10-x64
 work=$(mktemp -d)
 trap 'stop_server; wine_stop "$kind"; rm -rf "$work"' EXIT
 cp "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$work/"
-zwork=$(wine_zpath "$work")
 
 start=$SECONDS
-load_status=0
-wine_try "lists.load" 2 scripts/wine/load-sample.sh "$kind" "$sample" || load_status=$?
-if [ "$load_status" -ne 0 ]; then
-  cat "${WINE_TRY_LOG%.log}.err" >&2
-  wine_die "loading $sample failed (status $load_status)"
-fi
+wine_load_sample lists "$kind" "$sample"
 build/host/runvane-scan --machine "$sample" >"$work/expected.txt"
 build/host/runvane-scan --machine "$sample" --explain >"$work/explain.txt"
 echo "prefix ready after $((SECONDS - start)) s"
@@ -76,15 +70,8 @@ steps=(timeout:300 launch wait-window
        "select:1=$vc_x86_line" clipboard-clear key:apps menu-pick:1 clipboard
        "hover:3=$legacy_line"
        command:exit wait-exit:main)
-
-run_driver() {
-  wine_in "$kind" timeout 900 "$WINE32_LOADER" "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" \
-    </dev/null
-}
-driver_status=0
-wine_try "lists.driver" 2 run_driver || driver_status=$?
+wine_drive lists "$kind" "$work" "${steps[@]}"
 out=$WINE_TRY_LOG
-[ "$driver_status" -eq 0 ] || echo "the driver ended with status $driver_status" >&2
 echo "driver ran $((SECONDS - start)) s in all"
 
 source "$here/checks.sh"
@@ -121,9 +108,5 @@ check "Ctrl+C copies the selected line of the focused list" clipboard_is 3 "$vc_
 check "the context-menu key opens the menu for the selected line; its Copy copies it" clipboard_is 4 "$vc_x86_line"
 check "a line wider than its list shows a tooltip wider than the list" has "tooltip wider than the list: yes"
 check "File > Exit still closes the window" eval 'grep -q "^exit 0: 0 " "$out"'
-if ((failed)); then
-  echo "--- driver output" >&2
-  cat "$out" >&2
-  tail -20 "${out%.log}.err" >&2
-fi
+driver_output_if_failed "${out%.log}.err"
 checks_done

@@ -211,10 +211,8 @@ check "the window answers after (File > Rescan fills it again) and ends with sta
   'has ready && grep -q "^exit 0: 0 " "$out"'
 check "Windows 2000: Network Info from the IP Helper list and the TCP/IP parameters, as --network prints it" \
   legacy_box_ok
+driver_output_if_failed "$work/driver.err"
 if ((failed)); then
-  echo "--- driver output" >&2
-  cat "$out" >&2
-  tail -20 "$work/driver.err" >&2
   echo "--- runvane-scan.exe --network" >&2
   cat "$work/network.txt" "$work/scan.err" >&2
   echo "--- Windows 2000 driver output and --network" >&2

@@ -28,11 +28,7 @@ driver=build/win32/tests/e2e/runvane-driver.exe
 
 kind=$(scripts/wine/pick-kind.sh "$sample")
 echo "Loading $sample into the $kind Wine prefix..." >&2
-# A load hung on an emulated Wine service times out and gets one more try.
-if ! wine_try "show.load" 2 scripts/wine/load-sample.sh "$kind" "$sample"; then
-  cat "${WINE_TRY_LOG%.log}.err" >&2
-  wine_die "loading $sample failed"
-fi
+wine_load_sample show "$kind" "$sample"
 trap 'wine_stop "$kind"' EXIT
 
 if [ -z "${RUNVANE_E2E_INSIDE:-}" ]; then

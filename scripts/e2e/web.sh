@@ -226,10 +226,8 @@ check "an accepted offer opens the download page and ends the program" eval \
   'expect_box $box offer 2.5.1 && has "clicked Yes" && url_is $((n + 6)) "$(setting download)" && grep -q "^exit 0: 0 " "$out"'
 check "with the port closed the automatic check shows the failure box" eval \
   'expect_box $((box + 1)) failed && grep -q "^exit 1: 0 " "$out"'
+driver_output_if_failed "$work/driver.err"
 if ((failed)); then
-  echo "--- driver output" >&2
-  cat "$out" >&2
-  tail -20 "$work/driver.err" >&2
   echo "--- addresses opened" >&2
   cat "$urls" >&2
 fi

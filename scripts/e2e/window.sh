@@ -75,14 +75,7 @@ cp "$work/runvane.exe" "$work/runvane-nt4.exe"
 zwork=$(wine_zpath "$work")
 
 start=$SECONDS
-# A load hung on an emulated Wine service times out and gets one more try;
-# the logs of each try stay in out/logs/window.CASE.load.tryN.*.
-load_status=0
-wine_try "window.$case.load" 2 scripts/wine/load-sample.sh "$kind" "$sample" || load_status=$?
-if [ "$load_status" -ne 0 ]; then
-  cat "${WINE_TRY_LOG%.log}.err" >&2
-  wine_die "loading $sample failed (status $load_status)"
-fi
+wine_load_sample "window.$case" "$kind" "$sample"
 build/host/runvane-scan --machine "$sample" >"$work/expected.txt"
 [ "$kind" = win32 ] && desktop_off
 echo "prefix ready after $((SECONDS - start)) s"

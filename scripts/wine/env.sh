@@ -117,6 +117,36 @@ wine_try() {
   return "$status"
 }
 
+# wine_load_sample STEP KIND SAMPLE: lays SAMPLE down in the KIND prefix
+# (scripts/wine/load-sample.sh). A load hung on an emulated Wine service
+# times out and gets one more try (logs out/logs/STEP.load.tryN.*); a load
+# that failed ends the script with its error output.
+wine_load_sample() {
+  local status=0
+  wine_try "$1.load" 2 "$WINE_REPO/scripts/wine/load-sample.sh" "$2" "$3" || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "${WINE_TRY_LOG%.log}.err" >&2
+    wine_die "loading $3 failed (status $status)"
+  fi
+}
+
+# wine_drive STEP KIND WORK DRIVER-STEP...: WORK/runvane-driver.exe drives
+# WORK/runvane.exe in the KIND prefix through the steps, bounded at 900 s;
+# a run that timed out gets one more try. Sets WINE_TRY_LOG to what the
+# driver printed (out/logs/STEP.driver.tryN.log).
+wine_drive() {
+  local step=$1 status=0
+  shift
+  wine_try "$step.driver" 2 wine_drive_once "$@" || status=$?
+  [ "$status" -eq 0 ] || echo "the driver ended with status $status" >&2
+}
+wine_drive_once() {
+  local kind=$1 work=$2
+  shift 2
+  wine_in "$kind" timeout 900 "$WINE32_LOADER" "$work/runvane-driver.exe" "$(wine_zpath "$work")\\runvane.exe" "$@" \
+    </dev/null
+}
+
 # The host tool that answers what the end-to-end scripts expect and lay
 # down from the program's own code (tests/e2e/e2e_facts_main.cpp).
 wine_facts() {

@@ -72,6 +72,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,28 +210,61 @@ HWND Status(HWND main) { return GetDlgItem(GetDlgItem(main, runvane::kIdFooter),
 
 bool HasSummary(HWND main) { return TextOf(Status(main)).rfind(L"Ready - Found ", 0) == 0; }
 
-struct BoxSearch {
-  DWORD pid;
-  HWND found;
-  int count;
-};
+// Every top-level window (parent null) or every descendant of `parent`,
+// each given to `visit` until it returns false.
+using WindowVisitor = std::function<bool(HWND)>;
 
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<BoxSearch*>(param);
-  wchar_t cls[64] = {};
-  GetClassNameW(hwnd, cls, 64);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd) && (search->pid == 0 || pid == search->pid)) {
-    search->found = hwnd;
-    ++search->count;
-  }
-  return TRUE;
+BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM param) {
+  return (*reinterpret_cast<WindowVisitor*>(param))(hwnd) ? TRUE : FALSE;
 }
 
+void ForEachWindow(HWND parent, WindowVisitor visit) {
+  if (parent) {
+    EnumChildWindows(parent, VisitWindow, reinterpret_cast<LPARAM>(&visit));
+  } else {
+    EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&visit));
+  }
+}
+
+// The first window of ForEachWindow's order that `match` holds for; null for none.
+HWND FirstWindow(HWND parent, const std::function<bool(HWND)>& match) {
+  HWND found = nullptr;
+  ForEachWindow(parent, [&](HWND w) {
+    if (!match(w)) return true;
+    found = w;
+    return false;
+  });
+  return found;
+}
+
+bool IsOfClass(HWND w, const wchar_t* cls) {
+  wchar_t name[64] = {};
+  GetClassNameW(w, name, 64);
+  return lstrcmpiW(name, cls) == 0;
+}
+
+DWORD ProcessOf(HWND w) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  return pid;
+}
+
+// The visible dialogs (message boxes among them) of process `pid`, or of
+// every process for 0: how many, and the last one listed.
+struct BoxSearch {
+  HWND found = nullptr;
+  int count = 0;
+};
+
 BoxSearch Boxes(DWORD pid) {
-  BoxSearch search{pid, nullptr, 0};
-  EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+  BoxSearch search;
+  ForEachWindow(nullptr, [&](HWND w) {
+    if (IsOfClass(w, L"#32770") && IsWindowVisible(w) && (pid == 0 || ProcessOf(w) == pid)) {
+      search.found = w;
+      ++search.count;
+    }
+    return true;
+  });
   return search;
 }
 
@@ -270,28 +304,14 @@ std::vector<ProcessEntry> Descendants(DWORD root) {
   return found;
 }
 
-struct WindowOwnerSearch {
-  std::vector<DWORD> pids;
-  DWORD owner;
-};
-
-BOOL CALLBACK FindOwnedWindow(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<WindowOwnerSearch*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (IsWindowVisible(hwnd) && std::find(search->pids.begin(), search->pids.end(), pid) != search->pids.end()) {
-    search->owner = pid;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // The process of a visible top-level window that one of `processes` owns; 0 for none.
 DWORD WindowOwner(const std::vector<ProcessEntry>& processes) {
-  WindowOwnerSearch search{{}, 0};
-  for (const ProcessEntry& p : processes) search.pids.push_back(p.pid);
-  EnumWindows(FindOwnedWindow, reinterpret_cast<LPARAM>(&search));
-  return search.owner;
+  HWND owned = FirstWindow(nullptr, [&](HWND w) {
+    const DWORD pid = ProcessOf(w);
+    return IsWindowVisible(w) &&
+           std::any_of(processes.begin(), processes.end(), [pid](const ProcessEntry& p) { return p.pid == pid; });
+  });
+  return owned ? ProcessOf(owned) : 0;
 }
 
 void Launch(const std::string& args) {
@@ -429,29 +449,8 @@ void PrintBox(HWND box) {
 }
 
 // A visible top-level window of class `cls` that process `pid` owns.
-struct ClassSearch {
-  const wchar_t* cls;
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK FindOfClass(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<ClassSearch*>(param);
-  wchar_t cls[64] = {};
-  GetClassNameW(hwnd, cls, 64);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (lstrcmpiW(cls, search->cls) == 0 && pid == search->pid && IsWindowVisible(hwnd)) {
-    search->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 HWND VisibleWindowOf(const wchar_t* cls, DWORD pid) {
-  ClassSearch search{cls, pid, nullptr};
-  EnumWindows(FindOfClass, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FirstWindow(nullptr, [&](HWND w) { return IsOfClass(w, cls) && ProcessOf(w) == pid && IsWindowVisible(w); });
 }
 
 // Popup menus are windows of the class #32768 in the process that tracks them.
@@ -613,59 +612,24 @@ bool ListStep(const std::string& verb, const std::string& arg) {
   return true;
 }
 
-struct ChildSearch {
-  const wchar_t* cls;
-  HWND found;
-};
-
-BOOL CALLBACK FindVisibleChild(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<ChildSearch*>(param);
-  wchar_t cls[64] = {};
-  GetClassNameW(hwnd, cls, 64);
-  if (lstrcmpiW(cls, search->cls) == 0 && IsWindowVisible(hwnd)) {
-    search->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
+HWND VisibleChildOf(HWND parent, const wchar_t* cls) {
+  return FirstWindow(parent, [cls](HWND w) { return IsOfClass(w, cls) && IsWindowVisible(w); });
 }
 
 // A dialog of the window's process holding a control with the id, or a
 // visible control of class `cls` anywhere inside.
-struct DialogSearch {
-  DWORD pid;
-  int id;
-  const wchar_t* cls;
-  HWND found;
-};
-
-BOOL CALLBACK FindDialogWith(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<DialogSearch*>(param);
-  wchar_t cls[64] = {};
-  GetClassNameW(hwnd, cls, 64);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != search->pid || std::wstring(cls) != L"#32770" || !IsWindowVisible(hwnd)) return TRUE;
-  bool has = false;
-  if (search->id) {
-    has = GetDlgItem(hwnd, search->id) != nullptr;
-  } else {
-    ChildSearch child{search->cls, nullptr};
-    EnumChildWindows(hwnd, FindVisibleChild, reinterpret_cast<LPARAM>(&child));
-    has = child.found != nullptr;
-  }
-  if (has) search->found = hwnd;
-  return has ? FALSE : TRUE;
-}
-
 HWND WaitForDialogWith(int id, const wchar_t* cls, const char* what) {
-  DialogSearch search{WindowProcessId(), id, cls, nullptr};
-  if (!WaitFor([&] {
-        EnumWindows(FindDialogWith, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-      })) {
-    Fail(std::string("no ") + what);
-  }
-  return search.found;
+  const DWORD pid = WindowProcessId();
+  HWND found = nullptr;
+  const bool seen = WaitFor([&] {
+    found = FirstWindow(nullptr, [&](HWND w) {
+      return ProcessOf(w) == pid && IsOfClass(w, L"#32770") && IsWindowVisible(w) &&
+             (id ? GetDlgItem(w, id) != nullptr : VisibleChildOf(w, cls) != nullptr);
+    });
+    return found != nullptr;
+  });
+  if (!seen) Fail(std::string("no ") + what);
+  return found;
 }
 
 // The open dialog: its one visible edit control is the file name (the
@@ -673,10 +637,8 @@ HWND WaitForDialogWith(int id, const wchar_t* cls, const char* what) {
 void ChooseInOpenDialog(const std::string& path) {
   HWND dialog = WaitForDialogWith(0, L"Edit", "open dialog");
   Say("open dialog: " + Utf8(TextOf(dialog)));
-  ChildSearch name{L"Edit", nullptr};
-  EnumChildWindows(dialog, FindVisibleChild, reinterpret_cast<LPARAM>(&name));
   const std::wstring wide = Wide(path);
-  SendMessageW(name.found, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  SendMessageW(VisibleChildOf(dialog, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
   if (!WaitFor([dialog] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) Fail("the open dialog stays");
   Say("chose " + path);
