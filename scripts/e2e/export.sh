@@ -27,13 +27,9 @@
 # Prints PASS/FAIL lines and "N passed, N failed"; exits 1 on any failure.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(cd "$here/../.." && pwd)
 
 source "$here/display.sh"
-on_private_display 1500 "$@"
-
-source "$repo/scripts/wine/env.sh"
-cd "$repo"
+e2e_session 1500 "$@"
 build=build/win32-tests
 for f in "$build/app/runvane.exe" "$build/runvane-scan.exe" "$build/tests/e2e/runvane-driver.exe" \
   build/host/service/runvane-service; do
@@ -44,7 +40,7 @@ loopback_port "$build"
 kind=win64
 sample=${1:-samples/win10-x64}
 sample=${sample%/}
-[ "$("$repo/scripts/wine/pick-kind.sh" "$sample")" = win64 ] || wine_die "$sample is not a 64-bit sample"
+[ "$(scripts/wine/pick-kind.sh "$sample")" = win64 ] || wine_die "$sample is not a 64-bit sample"
 
 work=$(mktemp -d)
 full=$work/full

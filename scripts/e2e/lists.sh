@@ -26,13 +26,9 @@
 # wait is bounded.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(cd "$here/../.." && pwd)
 
 source "$here/display.sh"
-on_private_display 1200 "$@"
-
-source "$repo/scripts/wine/env.sh"
-cd "$repo"
+e2e_session 1200 "$@"
 build=build/win32-tests
 for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" build/host/runvane-scan \
   build/host/service/runvane-service; do

@@ -27,13 +27,9 @@
 # waited for, two minutes at most.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(cd "$here/../.." && pwd)
 
 source "$here/display.sh"
-on_private_display 1200 "$@"
-
-source "$repo/scripts/wine/env.sh"
-cd "$repo"
+e2e_session 1200 "$@"
 build=build/win32-tests
 service=build/host/service/runvane-service
 for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$build/runvane-scan.exe" "$service"; do

@@ -26,13 +26,9 @@
 # Every wait is bounded.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(cd "$here/../.." && pwd)
 
 source "$here/display.sh"
-on_private_display 1500 "$@"
-
-source "$repo/scripts/wine/env.sh"
-cd "$repo"
+e2e_session 1500 "$@"
 build=build/win32-tests
 service=build/host/service/runvane-service
 for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$service"; do

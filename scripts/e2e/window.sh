@@ -29,16 +29,12 @@
 # any failure. Every wait is bounded.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(cd "$here/../.." && pwd)
 
 case=${1:?usage: window.sh win64|win2k|winxp [SHOT.png]}
 shot=${2:-}
 
 source "$here/display.sh"
-on_private_display 2700 "$@"
-
-source "$repo/scripts/wine/env.sh"
-cd "$repo"
+e2e_session 2700 "$@"
 build=build/win32
 for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe"; do
   [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32"
