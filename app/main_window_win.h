@@ -8,18 +8,27 @@
 #include <array>
 #include <string>
 
-#include "app/gdi_handle_win.h"
 #include "app/window_input.h"
 #include "app/window_layout.h"
 #include "commands/command_context.h"
 #include "commands/startup_caps.h"
 #include "desktop/win32_desktop_win.h"
 #include "platform/machine.h"
+#include "platform/win/gdi_handle_win.h"
 #include "power/power_platform_win.h"
 #include "scan/result_list.h"
 #include "scan/scan.h"
 
 namespace runvane {
+
+using platform::MemoryDc;
+using platform::ScreenDc;
+using platform::SelectedObject;
+using platform::UniqueBitmap;
+using platform::UniqueBrush;
+using platform::UniqueFont;
+using platform::UniqueMenu;
+using platform::UniquePen;
 
 class MainWindow final : public ScanObserver {
  public:

@@ -7,19 +7,14 @@
 
 #include "desktop/text_window_ids.h"
 #include "desktop/win32_desktop_win.h"
-#include "platform/win/unique_handle_win.h"
+#include "platform/win/gdi_handle_win.h"
 #include "platform/win/wide_text_win.h"
 
 namespace runvane::desktop {
 namespace {
 
 using platform::ToWide;
-
-struct FontTraits {
-  static HFONT Invalid() { return nullptr; }
-  static void Close(HFONT font) { DeleteObject(font); }
-};
-using UniqueFont = platform::UniqueHandle<HFONT, FontTraits>;
+using platform::UniqueFont;
 
 // The dialog's size and its controls' places, in dialog units.
 constexpr short kWidth = 440;

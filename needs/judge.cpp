@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "platform/architecture.h"
+#include "platform/os_version.h"
 #include "platform/paths.h"
 #include "scan/installed_version.h"
 
@@ -27,9 +28,6 @@ const WindowsRelease kReleases[] = {
     {6, 3, "Windows 8.1"},
     {10, 0, "Windows 10"},
 };
-
-// Windows 11 still reports version 10.0; its builds start here.
-constexpr std::uint32_t kFirstWindows11Build = 22000;
 
 bool AtLeast(const platform::OsVersionInfo& os, unsigned major, unsigned minor) {
   return os.major != major ? os.major > major : os.minor >= minor;
@@ -145,7 +143,7 @@ ProgramVerdict Judge::Verdict(const ProgramRecord& program) const {
     verdict.runsHere = false;
     verdict.whyNot = "a 64-bit program on 32-bit Windows";
   } else if (image.machine == pe::kMachineX64 && windows64 == platform::WindowsArchitecture::Arm64 && os_ &&
-             os_->build < kFirstWindows11Build) {
+             !platform::IsWin11OrLater(machine_)) {
     // ARM64 Windows 10 emulates x86 programs only; Windows 11 emulates x64
     // ones too, which then need the x64 runtimes.
     verdict.runsHere = false;

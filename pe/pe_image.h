@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/image_machine.h"
+
 namespace runvane::pe {
 
 // IMAGE_FILE_HEADER.Machine values the reader names.
-inline constexpr std::uint16_t kMachineX86 = 0x014c;
-inline constexpr std::uint16_t kMachineX64 = 0x8664;
-inline constexpr std::uint16_t kMachineArm64 = 0xaa64;
+using platform::kMachineArm64;
+using platform::kMachineX64;
+using platform::kMachineX86;
 
 // Subsystems a person starts: 2 Windows GUI, 3 console.
 inline constexpr std::uint16_t kSubsystemGui = 2;

@@ -23,6 +23,7 @@
 #include "platform/facts/os_info.h"
 #include "platform/facts/session.h"
 #include "platform/facts/wmi.h"
+#include "platform/image_machine.h"
 
 namespace runvane::platform {
 
@@ -46,14 +47,6 @@ enum RegType : std::uint32_t {
 struct RegValue {
   std::uint32_t type = kRegNone;
   std::vector<std::uint8_t> data;
-};
-
-// Machine types as the PE header and IsWow64Process2 number them
-// (IMAGE_FILE_MACHINE_*).
-enum ImageFileMachine : std::uint16_t {
-  kMachineX86 = 0x014C,
-  kMachineX64 = 0x8664,
-  kMachineArm64 = 0xAA64,
 };
 
 struct OsVersionInfo {

@@ -1,11 +1,11 @@
-// Owners for GDI objects and menus, on the handle template of the platform layer.
+// Owners for GDI objects, menus and device contexts, on the handle template.
 #pragma once
 
 #include <windows.h>
 
 #include "platform/win/unique_handle_win.h"
 
-namespace runvane {
+namespace runvane::platform {
 
 template <typename Object>
 struct GdiObjectTraits {
@@ -18,12 +18,12 @@ struct MenuTraits {
   static void Close(HMENU menu) { DestroyMenu(menu); }
 };
 
-using UniqueFont = platform::UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
-using UniqueBrush = platform::UniqueHandle<HBRUSH, GdiObjectTraits<HBRUSH>>;
-using UniquePen = platform::UniqueHandle<HPEN, GdiObjectTraits<HPEN>>;
-using UniqueBitmap = platform::UniqueHandle<HBITMAP, GdiObjectTraits<HBITMAP>>;
+using UniqueFont = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
+using UniqueBrush = UniqueHandle<HBRUSH, GdiObjectTraits<HBRUSH>>;
+using UniquePen = UniqueHandle<HPEN, GdiObjectTraits<HPEN>>;
+using UniqueBitmap = UniqueHandle<HBITMAP, GdiObjectTraits<HBITMAP>>;
 // A menu not yet attached to a window; SetMenu hands it over (release()).
-using UniqueMenu = platform::UniqueHandle<HMENU, MenuTraits>;
+using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
 
 // The screen's device context for the time of a measurement.
 class ScreenDc {
@@ -68,4 +68,4 @@ class SelectedObject {
   HGDIOBJ old_;
 };
 
-}  // namespace runvane
+}  // namespace runvane::platform
