@@ -47,6 +47,9 @@ std::string TrimSpaces(std::string_view text);
 // "a   b" with two spaces -> one space gives "a  b".
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
+// The items with the separator between each two: {"a", "b"} and ", " -> "a, b".
+std::string Join(const std::vector<std::string>& items, std::string_view separator);
+
 bool Contains(std::string_view text, std::string_view part);
 bool ContainsNoCase(std::string_view text, std::string_view part);
 bool EqualsNoCase(std::string_view a, std::string_view b);

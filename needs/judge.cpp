@@ -74,9 +74,7 @@ bool Judge::MeetsLines(const std::vector<Requirement>& lines, NeedVerdict& verdi
       return true;
     }
     // "found 3.5, 4.0": what the machine has instead, for the first that holds any version.
-    if (firstFound.empty() && result.found.starts_with("found ") && result.found != "found no version") {
-      firstFound = result.found.substr(6);
-    }
+    if (firstFound.empty() && !result.versions.empty()) firstFound = Join(result.versions, ", ");
   }
   if (!firstFound.empty()) verdict.found = firstFound;
   return false;
@@ -100,7 +98,7 @@ NeedVerdict Judge::RuntimeVerdict(const Need& need, const std::string& arch, con
       if (v.met) v.found = systemFolder;
       break;
     case MetBy::UniversalCrt:
-      if (os_ && AtLeast(*os_, 10, 0)) {
+      if (platform::IsWin10OrLater(machine_)) {
         v.met = true;
         v.found = "Windows 10";
       } else if (inSystem("ucrtbase.dll")) {

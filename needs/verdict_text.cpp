@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
+#include "common/text.h"
 #include "needs/needs_table.h"
 
 namespace runvane::needs {
 namespace {
-
-std::string Join(const std::vector<std::string>& items) {
-  std::string out;
-  for (const auto& item : items) out += (out.empty() ? "" : ", ") + item;
-  return out;
-}
 
 std::string Pad(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
@@ -65,9 +60,9 @@ std::string VerdictText(const ProgramVerdict& p, const std::vector<const NeedVer
   for (const NeedVerdict* n : order) {
     std::string line = "  " + Pad(n->met ? "ok" : "MISSING", 7) + "  " + Pad(NeedTitle(*n), titleWidth) + "  ";
     if (n->isDll) {
-      line += n->problem + " (imported by " + Join(n->because) + ")";
+      line += n->problem + " (imported by " + Join(n->because, ", ") + ")";
     } else {
-      line += Pad(FoundText(*n), foundWidth) + "  " + Join(n->because);
+      line += Pad(FoundText(*n), foundWidth) + "  " + Join(n->because, ", ");
     }
     TrimRight(line);
     text += line + "\n";

@@ -146,15 +146,16 @@ RequirementResult CheckRequirement(const Requirement& requirement, const ScanLis
       // A line named as a whole carries no version of its own.
       std::optional<std::string> version = split.version;
       if (wholeLine) version = installed ? installed(line) : std::nullopt;
-      if (anyVersion) return {true, line, {}, version.value_or("")};
-      if (version && inRange(*version)) return {true, line, {}, *version};
+      if (anyVersion) return {true, line, {}, version.value_or(""), {}};
+      if (version && inRange(*version)) return {true, line, {}, *version, {}};
       const std::string text = version.value_or("no version");
       if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
+      if (version && std::find(result.versions.begin(), result.versions.end(), *version) == result.versions.end()) {
+        result.versions.push_back(*version);
+      }
     }
   }
-  std::string found;
-  for (const auto& version : seen) found += (found.empty() ? "" : ", ") + version;
-  result.found = found.empty() ? "not found" : "found " + found;
+  result.found = seen.empty() ? "not found" : "found " + Join(seen, ", ");
   return result;
 }
 

@@ -73,6 +73,9 @@ struct RequirementResult {
   // "not found".
   std::string found;
   std::string version;  // the version it was met with, when known: "14.38.33130"
+  // When unmet, the versions the lines of that name hold, once each in list
+  // order: {"3.5", "4.6.2"} (empty for "found no version" and "not found").
+  std::vector<std::string> versions;
 };
 // The version of the installed entry behind a line, or empty.
 using InstalledVersionOf = std::function<std::optional<std::string>(const std::string& line)>;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "platform/snapshot/snapshot_machine.h"
 #include "scan/installed_version.h"
 
@@ -158,6 +159,10 @@ TEST(CheckRequirement, AgainstTheSampleMachines) {
     const auto result = CheckRequirement(*parsed.requirement, lists);
     EXPECT_EQ(result.met, c.met);
     EXPECT_EQ(c.met ? result.matchedLine : result.found, c.detail);
+    // The versions found, as a list: what the runtime check shows instead.
+    const std::string detail = c.detail;
+    const bool listsVersions = !c.met && detail != "not found" && detail != "found no version";
+    EXPECT_EQ(result.versions.empty() ? "" : "found " + Join(result.versions, ", "), listsVersions ? detail : "");
   }
 }
 
