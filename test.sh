@@ -41,7 +41,10 @@ stage "fleet page in a browser"
 bash scripts/build.sh win32
 # Only the Win32-layer tests run under Wine; the core tests run on the host.
 bash scripts/build.sh win32-tests runvane_win_tests
+# Nothing the programs import may be missing from Windows 2000; the shipped
+# ones carry their version resource.
 bash scripts/wine/check-imports.sh build/win32/*.exe
+bash scripts/wine/check-imports.sh --version-resource build/win32/app/runvane.exe build/win32/runvane-scan.exe
 stage "Windows builds"
 
 bash scripts/wine/make-prefix.sh win64 >/dev/null
@@ -57,7 +60,6 @@ stage "end-to-end scans under Wine"
 # runvane.exe under Wine, used as a person would: its window, menus and
 # command line in the 64-bit prefix; start-up and command line in the 32-bit
 # prefix as Windows 2000 and as Windows XP.
-bash scripts/wine/check-imports.sh build/win32/app/runvane.exe
 scripts/e2e/window.sh win64
 scripts/e2e/window.sh win2k
 scripts/e2e/window.sh winxp

@@ -58,6 +58,9 @@ build_in() {
   fi
   local s=$dir/src version
   version=$(cat "$s/build/host-release/version.txt")
+  # Nothing Windows 2000 lacks, and each program's version resource.
+  bash "$s/scripts/wine/check-imports.sh" --version-resource "$s/build/win32/app/runvane.exe" \
+    "$s/build/win32/runvane-scan.exe" || return 1
   cp "$s/build/win32/app/runvane.exe" "$s/build/win32/runvane-scan.exe" "$dir/zip/"
   # README.txt and LICENSE for Notepad: CR LF line ends.
   "$s/build/host-release/runvane-scan" --help >"$dir/scan-usage.txt"
