@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "desktop/host_name.h"
+#include "platform/local_files.h"
+#include "platform/win/system_error_win.h"
 #include "platform/win/unique_handle_win.h"
 #include "platform/win/wide_text_win.h"
 
@@ -15,6 +17,7 @@ namespace {
 
 using platform::FromWide;
 using platform::LookUpFunction;
+using platform::SystemErrorText;
 using platform::ToWide;
 
 DateTime FromSystemTime(const SYSTEMTIME& t) {
@@ -80,17 +83,6 @@ class HttpHandle {
 };
 
 }  // namespace
-
-std::string SystemErrorText(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length ? std::wstring(buffer, length) : std::wstring();
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-  return FromWide(text);
-}
 
 void PumpPendingMessages(const Win32Desktop::MessagePreview& preview) {
   MSG msg;
@@ -316,40 +308,8 @@ HttpResponse Win32Desktop::HttpGet(const HttpRequest& request) {
 void Win32Desktop::CloseWindow(WindowHandle window) { PostMessageW(reinterpret_cast<HWND>(window), WM_CLOSE, 0, 0); }
 
 WriteResult Win32Desktop::WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  const std::wstring target = ToWide(path);
-  const std::wstring temporary = target + L".partial";
-  const auto failed = [&](DWORD error) {
-    DeleteFileW(temporary.c_str());
-    return WriteResult{false, SystemErrorText(error)};
-  };
-  {
-    platform::UniqueFileHandle file(
-        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return WriteResult{false, SystemErrorText(GetLastError())};
-    DWORD written = 0;
-    if (!bytes.empty() && (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-                           written != bytes.size())) {
-      const DWORD error = GetLastError();
-      file.reset();
-      return failed(error ? error : ERROR_DISK_FULL);
-    }
-    if (!FlushFileBuffers(file.get())) {
-      const DWORD error = GetLastError();
-      file.reset();
-      return failed(error);
-    }
-  }
-  // The desktop is a watched folder: the shell, an indexer or a virus scanner
-  // may hold a new file open for a moment after it was closed, and the move
-  // then fails with a sharing violation (Wine's desktop did so with
-  // "Runvane_Rep_20261213_041300.json.partial"). Short waits, a second at most.
-  for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) break;
-    const DWORD error = GetLastError();
-    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt == 20) return failed(error);
-    Sleep(50);
-  }
-  return WriteResult{true, {}};
+  const auto written = platform::local::ReplaceWholeFile(path, bytes);
+  return WriteResult{written.ok, written.errorText};
 }
 
 AnsiText Win32Desktop::ToAnsiCodePage(std::string_view utf8) {

@@ -51,7 +51,4 @@ void PumpPendingMessages(const Win32Desktop::MessagePreview& preview = {});
 // describes (icon, buttons, default button).
 MessageAnswer ShowMessageBox(HWND owner, const MessageBoxSpec& box);
 
-// The system's description of an error code, without the trailing line break.
-std::string SystemErrorText(DWORD error);
-
 }  // namespace runvane::desktop

@@ -1,20 +1,14 @@
 #include "needs/program_files.h"
 
 #include <algorithm>
-#include <filesystem>
+
+#include "platform/local_files.h"
 
 namespace runvane::needs {
-namespace fs = std::filesystem;
+namespace local = platform::local;
 namespace {
 
-fs::path FromUtf8(const std::string& path) { return fs::path(std::u8string(path.begin(), path.end())); }
-
-std::string ToUtf8(const fs::path& path) {
-  const auto text = path.filename().u8string();
-  return std::string(text.begin(), text.end());
-}
-
-// The host file system; `toHost` maps a path the user gave onto it.
+// The files of this computer; `toHost` maps a path the user gave onto it.
 class HostFiles final : public ProgramFiles {
  public:
   HostFiles(std::function<std::optional<std::string>(std::string_view)> toHost, char separator)
@@ -23,21 +17,26 @@ class HostFiles final : public ProgramFiles {
   Kind KindOf(const std::string& path) const override {
     const auto host = Host(path);
     if (!host) return Kind::Missing;
-    std::error_code ec;
-    const auto status = fs::status(*host, ec);
-    if (ec) return Kind::Missing;
-    if (fs::is_regular_file(status)) return Kind::File;
-    return fs::is_directory(status) ? Kind::Folder : Kind::Missing;
+    switch (local::KindOf(*host)) {
+      case local::FileKind::File:
+        return Kind::File;
+      case local::FileKind::Folder:
+        return Kind::Folder;
+      default:
+        return Kind::Missing;
+    }
   }
 
   std::vector<std::string> FileNames(const std::string& folder) const override {
     std::vector<std::string> names;
     const auto host = Host(folder);
     if (!host) return names;
-    std::error_code ec;
-    for (fs::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec)) {
-      std::error_code typeError;
-      if (it->is_regular_file(typeError)) names.push_back(ToUtf8(it->path()));
+    for (const auto& entry : local::ListFolder(*host).value_or(std::vector<local::FolderEntry>{})) {
+      // A link counts for what it points to, as the loader sees it.
+      const bool file = entry.kind == local::FileKind::File ||
+                        (entry.kind == local::FileKind::Link &&
+                         local::KindOf(local::JoinPath(*host, entry.name)) == local::FileKind::File);
+      if (file) names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -46,18 +45,15 @@ class HostFiles final : public ProgramFiles {
   std::unique_ptr<pe::ByteSource> Open(const std::string& path) const override {
     const auto host = Host(path);
     if (!host) return nullptr;
-    const auto text = host->u8string();
-    return pe::OpenFileSource(std::string(text.begin(), text.end()));
+    return pe::OpenFileSource(*host);
   }
 
   char Separator() const override { return separator_; }
 
  private:
-  std::optional<fs::path> Host(const std::string& path) const {
-    if (!toHost_) return FromUtf8(path);
-    const auto host = toHost_(path);
-    if (!host) return std::nullopt;
-    return FromUtf8(*host);
+  std::optional<std::string> Host(const std::string& path) const {
+    if (!toHost_) return path;
+    return toHost_(path);
   }
 
   std::function<std::optional<std::string>(std::string_view)> toHost_;
@@ -75,7 +71,7 @@ std::optional<std::string> ProgramFiles::ReadText(const std::string& path, std::
 }
 
 std::unique_ptr<ProgramFiles> LocalProgramFiles() {
-  return std::make_unique<HostFiles>(nullptr, static_cast<char>(fs::path::preferred_separator));
+  return std::make_unique<HostFiles>(nullptr, local::PathSeparator());
 }
 
 std::unique_ptr<ProgramFiles> MountedProgramFiles(

@@ -1,27 +1,22 @@
 #include "pe/byte_source.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+
+#include "platform/local_files.h"
 
 namespace runvane::pe {
 namespace {
 
 class FileSource final : public ByteSource {
  public:
-  FileSource(std::ifstream file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
-  std::uint64_t Size() const override { return size_; }
+  explicit FileSource(std::unique_ptr<platform::local::ReadableFile> file) : file_(std::move(file)) {}
+  std::uint64_t Size() const override { return file_->Size(); }
   bool ReadAt(std::uint64_t offset, std::size_t size, std::uint8_t* out) override {
-    if (offset > size_ || size > size_ - offset) return false;
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>(offset));
-    file_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size));
-    return static_cast<std::size_t>(file_.gcount()) == size;
+    return file_->ReadAt(offset, size, out);
   }
 
  private:
-  std::ifstream file_;
-  std::uint64_t size_;
+  std::unique_ptr<platform::local::ReadableFile> file_;
 };
 
 }  // namespace
@@ -33,14 +28,9 @@ bool MemorySource::ReadAt(std::uint64_t offset, std::size_t size, std::uint8_t* 
 }
 
 std::unique_ptr<ByteSource> OpenFileSource(const std::string& path) {
-  const std::filesystem::path p(std::u8string(path.begin(), path.end()));
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(p, ec)) return nullptr;
-  const auto size = std::filesystem::file_size(p, ec);
-  if (ec) return nullptr;
-  std::ifstream file(p, std::ios::binary);
+  auto file = platform::local::OpenForReading(path);
   if (!file) return nullptr;
-  return std::make_unique<FileSource>(std::move(file), size);
+  return std::make_unique<FileSource>(std::move(file));
 }
 
 }  // namespace runvane::pe

@@ -1,34 +1,30 @@
 #include "platform/offline_layout.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
 
 #include "common/text.h"
+#include "platform/local_files.h"
 
 namespace runvane::platform {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The sub-folders of `dir` in name order, letter case ignored.
-std::vector<fs::path> Folders(const fs::path& dir) {
-  std::vector<fs::path> folders;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->symlink_status(ec).type() == fs::file_type::directory) folders.push_back(it->path());
+// The sub-folders of `dir` (links are not folders) in name order, letter case ignored.
+std::vector<std::string> Folders(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : local::ListFolder(dir).value_or(std::vector<local::FolderEntry>{})) {
+    if (entry.kind == local::FileKind::Folder) names.push_back(entry.name);
   }
-  std::sort(folders.begin(), folders.end(), [](const fs::path& a, const fs::path& b) {
-    return ToLower(a.filename().string()) < ToLower(b.filename().string());
-  });
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return ToLower(a) < ToLower(b); });
+  std::vector<std::string> folders;
+  for (const auto& name : names) folders.push_back(local::JoinPath(dir, name));
   return folders;
 }
 
-// The entry of `dir` with this name, of whatever type.
-std::optional<fs::path> EntryNamed(const fs::path& dir, std::string_view name) {
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (EqualsNoCase(it->path().filename().string(), name)) return it->path();
+// The entry of `dir` with this name (letter case ignored), of whatever kind.
+std::optional<local::FolderEntry> EntryNamed(const std::string& dir, std::string_view name) {
+  for (const auto& entry : local::ListFolder(dir).value_or(std::vector<local::FolderEntry>{})) {
+    if (EqualsNoCase(entry.name, name)) return entry;
   }
   return std::nullopt;
 }
@@ -42,36 +38,32 @@ bool IsTemplateProfile(std::string_view name) {
 
 // Why a profile's NTUSER.DAT cannot be read as a hive file, or empty. An
 // empty file is readable here: the hive reader names it as damaged.
-std::string ProfileProblem(const fs::path& ntuser) {
-  std::error_code ec;
-  switch (fs::symlink_status(ntuser, ec).type()) {
-    case fs::file_type::regular:
+std::string ProfileProblem(const std::string& ntuser, local::FileKind kind) {
+  switch (kind) {
+    case local::FileKind::File:
       break;
-    case fs::file_type::directory:
+    case local::FileKind::Folder:
       return "a folder, not a file";
-    case fs::file_type::symlink:
+    case local::FileKind::Link:
       return "a symbolic link, not a file";
     default:
       return "not a file";
   }
-  std::ifstream in(ntuser, std::ios::binary);
-  return in ? "" : "cannot be read";
+  return local::OpenForReading(ntuser) ? "" : "cannot be read";
 }
 
 }  // namespace
 
-std::optional<fs::path> FindBelow(const fs::path& dir, std::initializer_list<std::string_view> names, bool file) {
-  fs::path at = dir;
+std::optional<std::string> FindBelow(const std::string& dir, std::initializer_list<std::string_view> names, bool file) {
+  std::string at = dir;
   std::size_t left = names.size();
   for (const std::string_view name : names) {
     --left;
-    std::optional<fs::path> next;
-    std::error_code ec;
-    for (fs::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
-      if (!EqualsNoCase(it->path().filename().string(), name)) continue;
-      const auto type = it->symlink_status(ec).type();
-      if (type == (left == 0 && file ? fs::file_type::regular : fs::file_type::directory)) {
-        next = it->path();
+    const auto wanted = left == 0 && file ? local::FileKind::File : local::FileKind::Folder;
+    std::optional<std::string> next;
+    for (const auto& entry : local::ListFolder(at).value_or(std::vector<local::FolderEntry>{})) {
+      if (EqualsNoCase(entry.name, name) && entry.kind == wanted) {
+        next = local::JoinPath(at, entry.name);
         break;
       }
     }
@@ -81,25 +73,28 @@ std::optional<fs::path> FindBelow(const fs::path& dir, std::initializer_list<std
   return at;
 }
 
-std::optional<fs::path> FindConfigFolder(const fs::path& root) {
+std::optional<std::string> FindConfigFolder(const std::string& root) {
   for (const auto& folder : Folders(root)) {
-    if (const auto software = FindBelow(folder, {"System32", "config", "SOFTWARE"}, true)) {
-      return software->parent_path();
+    if (const auto config = FindBelow(folder, {"System32", "config"}, false)) {
+      if (FindBelow(*config, {"SOFTWARE"}, true)) return config;
     }
   }
   return std::nullopt;
 }
 
-std::vector<OfflineProfile> FindProfiles(const fs::path& root) {
+std::vector<OfflineProfile> FindProfiles(const std::string& root) {
   std::vector<OfflineProfile> profiles;
   for (const auto* home : {"Users", "Documents and Settings"}) {
     const auto folder = FindBelow(root, {home}, false);
     if (!folder) continue;
     for (const auto& dir : Folders(*folder)) {
-      const std::string name = dir.filename().string();
+      const auto slash = dir.find_last_of(local::PathSeparator());
+      const std::string name = dir.substr(slash + 1);
       if (IsTemplateProfile(name)) continue;
-      if (const auto ntuser = EntryNamed(dir, "NTUSER.DAT"))
-        profiles.push_back({name, *ntuser, ProfileProblem(*ntuser)});
+      if (const auto ntuser = EntryNamed(dir, "NTUSER.DAT")) {
+        const std::string path = local::JoinPath(dir, ntuser->name);
+        profiles.push_back({name, path, ProfileProblem(path, ntuser->kind)});
+      }
     }
   }
   return profiles;

@@ -1,17 +1,15 @@
 #include <cstdio>
 
 #include "app/scan_cli/cli.h"
+#include "platform/local_files.h"
 
 namespace runvane::scan_cli {
 
 int Emit(const std::string& bytes, const std::string& file, const Host& host) {
   if (!file.empty()) {
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) return Fail("cannot write " + file);
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) == 0 && ok) return 0;
-    std::remove(file.c_str());  // no half-written report stays
-    return Fail("cannot write " + file);
+    // Whole or not at all: a report is never left half-written.
+    const auto written = platform::local::ReplaceWholeFile(file, bytes);
+    return written.ok ? 0 : Fail("cannot write " + file + ": " + written.errorText);
   }
   if (host.binaryStdout) host.binaryStdout();
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);

@@ -1,11 +1,7 @@
 #include "app/scan_cli/scan_input.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 #include "app/scan_cli/open_machine.h"
+#include "platform/local_files.h"
 #include "platform/offline_layout.h"
 #include "platform/snapshot/snapshot_machine.h"
 #include "reports/json_report_reader.h"
@@ -13,15 +9,14 @@
 namespace runvane::scan_cli {
 namespace {
 
-namespace fs = std::filesystem;
+namespace local = platform::local;
 
 ScanInput Failed(const std::string& path, const std::string& why) { return {false, path + ": " + why, {}}; }
 
 ScanInput ReadReport(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return Failed(path, "cannot be read");
-  const auto read = reports::ReadJsonReportLists(bytes);
+  const auto bytes = local::ReadWholeFile(path);
+  if (!bytes) return Failed(path, "cannot be read");
+  const auto read = reports::ReadJsonReportLists(*bytes);
   if (!read.ok) return Failed(path, read.error);
   return {true, {}, read.lists};
 }
@@ -51,11 +46,10 @@ ScanInput ScanSample(const std::string& path) {
 bool IsWindowsRoot(const std::string& path) { return platform::FindConfigFolder(path).has_value(); }
 
 ScanInput OpenScanInput(const std::string& path, const Host& host) {
-  std::error_code ec;
-  const auto status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) return Failed(path, "no such file or folder");
-  if (fs::is_regular_file(status)) return ReadReport(path);
-  if (!fs::is_directory(status)) return Failed(path, "neither a JSON report nor a folder");
+  const auto kind = local::KindOf(path);
+  if (kind == local::FileKind::Missing) return Failed(path, "no such file or folder");
+  if (kind == local::FileKind::File) return ReadReport(path);
+  if (kind != local::FileKind::Folder) return Failed(path, "neither a JSON report nor a folder");
   if (IsWindowsRoot(path)) return ScanWindowsRoot(path, host);
   return ScanSample(path);
 }

@@ -29,18 +29,18 @@ OfflineWindows LoadWindowsRoot(const OfflineWindowsOptions& options) {
     const fs::path root(options.windowsRoot);
     std::error_code ec;
     if (!fs::is_directory(root, ec)) return fail(options.windowsRoot + ": no such folder");
-    const std::optional<fs::path> config = FindConfigFolder(root);
+    const std::optional<std::string> config = FindConfigFolder(options.windowsRoot);
     if (!config) {
       return fail(options.windowsRoot + ": no Windows installation here (no Windows\\System32\\config\\SOFTWARE)");
     }
     hives.driveRoot = root;
-    if (softwarePath.empty()) softwarePath = FindBelow(*config, {"SOFTWARE"}, true)->string();
+    if (softwarePath.empty()) softwarePath = *FindBelow(*config, {"SOFTWARE"}, true);
     if (systemPath.empty()) {
-      if (const auto system = FindBelow(*config, {"SYSTEM"}, true)) systemPath = system->string();
+      if (const auto system = FindBelow(*config, {"SYSTEM"}, true)) systemPath = *system;
     }
     if (userPath.empty()) {
-      const auto profiles = FindProfiles(root);
-      const auto unreadable = [](const OfflineProfile& p) { return p.ntuser.string() + ": " + p.problem; };
+      const auto profiles = FindProfiles(options.windowsRoot);
+      const auto unreadable = [](const OfflineProfile& p) { return p.ntuser + ": " + p.problem; };
       if (!options.user.empty()) {
         const auto chosen = std::find_if(profiles.begin(), profiles.end(),
                                          [&](const OfflineProfile& p) { return EqualsNoCase(p.name, options.user); });
@@ -49,7 +49,7 @@ OfflineWindows LoadWindowsRoot(const OfflineWindowsOptions& options) {
                       "\\NTUSER.DAT)");
         }
         if (!chosen->problem.empty()) return fail(unreadable(*chosen));
-        userPath = chosen->ntuser.string();
+        userPath = chosen->ntuser;
         hives.userName = chosen->name;
       } else {
         // A profile whose NTUSER.DAT cannot be read is never passed over in
@@ -66,7 +66,7 @@ OfflineWindows LoadWindowsRoot(const OfflineWindowsOptions& options) {
         }
         if (readable.empty() && !profiles.empty()) return fail(unreadable(profiles.front()));
         if (readable.size() == 1) {
-          userPath = readable.front()->ntuser.string();
+          userPath = readable.front()->ntuser;
           hives.userName = readable.front()->name;
           for (const auto& p : profiles) {
             if (!p.problem.empty()) skipped.push_back(unreadable(p) + "; user " + p.name + " skipped");

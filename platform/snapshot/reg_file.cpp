@@ -1,11 +1,11 @@
 #include "platform/snapshot/reg_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "common/text.h"
+#include "platform/local_files.h"
 
 namespace runvane::platform {
 namespace {
@@ -447,12 +447,20 @@ RegFileResult ApplyRegFile(std::string_view bytes, RegistryStore& store) {
 }
 
 RegFileResult ApplyRegFileAt(const std::string& path, RegistryStore& store) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {false, 0, "cannot read"};
+  const auto file = local::OpenForReading(path);
+  if (!file) return {false, 0, "cannot read"};
   std::string chunk(kChunk, '\0');
+  std::uint64_t at = 0;
+  bool failed = false;
   const auto read = [&]() -> std::string_view {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    return std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    const std::uint64_t left = file->Size() - at;
+    const std::size_t size = left < chunk.size() ? static_cast<std::size_t>(left) : chunk.size();
+    if (!file->ReadAt(at, size, chunk.data())) {
+      failed = true;
+      return {};
+    }
+    at += size;
+    return std::string_view(chunk.data(), size);
   };
 
   std::string_view first = read();
@@ -467,16 +475,15 @@ RegFileResult ApplyRegFileAt(const std::string& path, RegistryStore& store) {
     Utf8Check check;
     for (std::string_view part = first; !part.empty(); part = read()) check.Feed(part);
     encoding = check.Ok() ? RegFileEncoding::Utf8 : RegFileEncoding::Cp1252;
-    in.clear();
-    in.seekg(0);
+    at = 0;
     first = read();
   }
-  if (in.bad()) return {false, 0, "cannot read"};
+  if (failed) return {false, 0, "cannot read"};
 
   RegFileReader reader(store, encoding);
   for (std::string_view part = first.substr(skip); !part.empty() && reader.Feed(part); part = read()) {
   }
-  if (in.bad()) return {false, 0, "cannot read"};
+  if (failed) return {false, 0, "cannot read"};
   return reader.Finish();
 }
 

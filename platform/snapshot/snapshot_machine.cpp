@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "common/collation.h"
 #include "platform/file_view.h"
+#include "platform/local_files.h"
 #include "platform/snapshot/fact_sections.h"
 #include "platform/snapshot/machine_ini.h"
 #include "platform/snapshot/reg_file.h"
@@ -123,15 +122,6 @@ int SnapshotMachine::CompareText(std::string_view a, std::string_view b) const {
 
 namespace {
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = buffer.str();
-  return !in.bad();
-}
-
 std::optional<OsVersionInfo> ParseVersion(const std::string& text, bool& ok) {
   ok = true;
   if (EqualsNoCase(text, "unknown")) return std::nullopt;
@@ -156,11 +146,10 @@ std::optional<std::uint16_t> ParseNativeMachine(const std::string& text) {
   return number;
 }
 
-SnapshotLoadResult LoadIni(const std::filesystem::path& file, SnapshotMachine& machine) {
-  const std::string name = file.string();
-  std::string text;
-  if (!ReadWholeFile(file, text)) return {false, name + ": cannot read the machine description"};
-  const IniParseResult ini = ParseMachineIni(text);
+SnapshotLoadResult LoadIni(const std::string& name, SnapshotMachine& machine) {
+  const auto text = local::ReadWholeFile(name);
+  if (!text) return {false, name + ": cannot read the machine description"};
+  const IniParseResult ini = ParseMachineIni(*text);
   if (!ini.ok) return {false, name + ":" + std::to_string(ini.line) + ": " + ini.error};
   for (const IniSection& section : ini.sections) {
     const auto fail = [&](int number, const std::string& why) {
@@ -208,31 +197,38 @@ SnapshotLoadResult LoadIni(const std::filesystem::path& file, SnapshotMachine& m
   return {};
 }
 
+// A regular file, or a link to one: what the folder's listing may apply.
+bool IsFileAt(const std::string& folder, const local::FolderEntry& entry) {
+  if (entry.kind == local::FileKind::File) return true;
+  return entry.kind == local::FileKind::Link &&
+         local::KindOf(local::JoinPath(folder, entry.name)) == local::FileKind::File;
+}
+
+bool HasRegExtension(const std::string& name) {
+  return name.size() > 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".reg");
+}
+
 }  // namespace
 
 SnapshotLoadResult LoadSnapshot(const std::string& folder, SnapshotMachine& machine) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path dir(folder);
-  if (!fs::is_directory(dir, ec)) return {false, folder + ": no such machine folder"};
-  const fs::path ini = dir / "machine.ini";
-  if (!fs::is_regular_file(ini, ec)) return {false, ini.string() + ": missing machine description"};
+  if (local::KindOf(folder) != local::FileKind::Folder) return {false, folder + ": no such machine folder"};
+  const std::string ini = local::JoinPath(folder, "machine.ini");
+  if (local::KindOf(ini) != local::FileKind::File) return {false, ini + ": missing machine description"};
   if (auto result = LoadIni(ini, machine); !result.ok) return result;
 
-  std::vector<fs::path> regFiles;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && EqualsNoCase(it->path().extension().string(), ".reg"))
-      regFiles.push_back(it->path());
+  const auto entries = local::ListFolder(folder);
+  if (!entries) return {false, folder + ": cannot list the folder"};
+  std::vector<std::string> regFiles;
+  for (const auto& entry : *entries) {
+    if (HasRegExtension(entry.name) && IsFileAt(folder, entry)) regFiles.push_back(entry.name);
   }
-  if (ec) return {false, folder + ": cannot list the folder"};
-  std::sort(regFiles.begin(), regFiles.end(), [](const fs::path& a, const fs::path& b) {
-    return NoCaseLess{}(a.filename().string(), b.filename().string());
-  });
+  std::sort(regFiles.begin(), regFiles.end(), NoCaseLess{});
 
-  for (const auto& file : regFiles) {
-    const auto result = ApplyRegFileAt(file.string(), machine.Registry());
+  for (const auto& name : regFiles) {
+    const std::string file = local::JoinPath(folder, name);
+    const auto result = ApplyRegFileAt(file, machine.Registry());
     if (!result.ok) {
-      return {false, file.string() + (result.line > 0 ? ":" + std::to_string(result.line) : "") + ": " + result.error};
+      return {false, file + (result.line > 0 ? ":" + std::to_string(result.line) : "") + ": " + result.error};
     }
   }
   return {};
