@@ -2,8 +2,7 @@
 # Installs what building and testing Runvane needs on a Debian 12 machine,
 # once: compilers, GoogleTest sources, Boost's headers (Beast and Asio, for
 # the web service), hivex (runvane-scan reads offline Windows installations'
-# hive files),
-# nlohmann-json (reading JSON reports back), dpkg-dev (the package its test
+# hive files), nlohmann-json (reading JSON reports back), dpkg-dev (the package its test
 # builds), SQLite, libpq and a PostgreSQL server (runvane-fleet and its tests),
 # the MinGW-w64 cross compiler, Wine (64- and 32-bit), Xvfb and the tools the
 # Wine tests drive windows with; for the runtime check's tests, the 64-bit

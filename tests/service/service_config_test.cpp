@@ -174,6 +174,19 @@ TEST(LoadConfig, BundledPagesCoverEveryHelpLink) {
   EXPECT_EQ(got, want);
 }
 
+// The bundled file names every limit with its default, in a comment an
+// administrator can uncomment.
+TEST(LoadConfig, BundledPagesListEveryLimitWithItsDefault) {
+  std::ifstream in(RUNVANE_BUNDLED_PAGES);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const ServiceLimits defaults;
+  for (const LimitSetting& setting : LimitSettings()) {
+    const std::string line =
+        "\n# " + std::string(setting.key) + " = " + std::to_string(defaults.*(setting.field)) + " ";
+    EXPECT_NE(text.find(line), std::string::npos) << setting.key;
+  }
+}
+
 struct IndexCase {
   const char* text;
   bool ok;
