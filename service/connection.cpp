@@ -15,9 +15,10 @@ namespace asio = boost::asio;
 namespace http = boost::beast::http;
 using boost::beast::error_code;
 
-// After the last answer, what the client still sends is read and dropped
-// for this long, so that closing does not reset the connection before the
-// client has read the answer (a refused header flood is still arriving).
+// After the last answer to a client that may still be sending (a refused
+// header flood, a body, pipelined requests), what arrives is read and
+// dropped for this long, so that closing does not reset the connection
+// before the client has read the answer.
 constexpr std::chrono::seconds kLinger{1};
 
 bool IsHeadTooLarge(const error_code& ec) {
@@ -99,6 +100,7 @@ void Connection::Answer() {
   if (head.HasBody()) {
     reply = Refusal(413);  // its body is not read, so the connection cannot go on
     keepAlive = false;
+    mayStillSend_ = true;
   } else if (isGet || isHead) {
     reply = Route(owner_.Config(), QueryOf(head.Target()), address_);
   } else {
@@ -116,6 +118,7 @@ void Connection::Refuse(int status) {
     seen = PreviewOf({static_cast<const char*>(buffer_.data().data()), buffer_.size()});
   }
   buffer_.consume(buffer_.size());
+  mayStillSend_ = true;
   Send(Refusal(status), {}, seen.method, seen.target);
 }
 
@@ -136,7 +139,9 @@ void Connection::OnSent(error_code ec) {
   if (ec) return Close();
   out_.clear();
   if (keepAlive_) return WaitForNextRequest();
-  Linger();
+  error_code unknown;
+  if (mayStillSend_ || buffer_.size() > 0 || socket_.available(unknown) > 0 || unknown) return Linger();
+  Close();  // a request that asked to close, and nothing after it
 }
 
 void Connection::WaitForNextRequest() {

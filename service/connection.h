@@ -3,7 +3,7 @@
 // closes. Every phase has a deadline; no phase holds a thread.
 //
 //   head (header_timeout) -> send (send_timeout) -> idle (keepalive_timeout) -> head ...
-//                                                \-> linger (1 s) -> closed
+//                                                \-> closed, or linger (1 s) -> closed
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -83,6 +83,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   unsigned deadlineGeneration_ = 0;  // a timer that wakes for an older phase is ignored
   bool headTimedOut_ = false;
   bool keepAlive_ = false;
+  bool mayStillSend_ = false;  // refused mid-request: the rest may be on its way
 };
 
 }  // namespace runvane::service

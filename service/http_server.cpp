@@ -26,7 +26,7 @@ using boost::system::error_code;
 using Clock = std::chrono::steady_clock;
 
 // Requests under way when a stop signal comes may finish within this.
-constexpr std::chrono::milliseconds kStopGrace{500};
+constexpr std::chrono::milliseconds kStopGrace{300};
 // Out of file descriptors, accepting waits this long before trying again
 // instead of spinning on EMFILE.
 constexpr std::chrono::milliseconds kAcceptPause{100};

@@ -26,7 +26,7 @@ class HttpServer {
   // The port bound, once Listen succeeded.
   int Port() const;
   // Serves until SIGINT or SIGTERM. Then it accepts no more, closes idle
-  // connections, lets requests under way finish for half a second at most
+  // connections, lets requests under way finish for 0.3 s at most
   // and returns; a second signal returns at once.
   void Run();
 
