@@ -54,8 +54,8 @@ void Connection::Stop() {
       Close();
       break;
     case Phase::kHead:
-      if (buffer_.size() == 0) {
-        Close();  // nothing of a request arrived yet
+      if (NothingArrived()) {
+        Close();
       } else {
         ArmTimer(std::min(deadline_, owner_.StopDeadline()));
       }
@@ -68,6 +68,8 @@ void Connection::Stop() {
       break;
   }
 }
+
+bool Connection::NothingArrived() const { return buffer_.size() == 0 && !(parser_ && parser_->got_some()); }
 
 // The head's deadline is set by whoever starts the head: Start() from the
 // accept, WaitForNextRequest() from the first byte of the next request.
@@ -86,7 +88,7 @@ void Connection::OnHead(error_code ec) {
   if (headTimedOut_) return Refuse(408);
   // The parser takes the request line as soon as it is whole.
   if (IsHeadTooLarge(ec)) return Refuse(parser_->Method().empty() ? 414 : 431);
-  if (IsEndOfInput(ec) && buffer_.size() == 0) return Close();  // closed between requests
+  if (IsEndOfInput(ec) && NothingArrived()) return Close();  // closed between requests
   if (IsEndOfInput(ec) || IsParseError(ec)) return Refuse(400);
   Close();  // the socket failed (reset, aborted by a stop): no one to answer
 }

@@ -53,6 +53,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   enum class Phase { kHead, kSending, kIdle, kLingering, kClosed };
   using Clock = std::chrono::steady_clock;
 
+  // No byte of the current request yet (the parser takes whole lines out
+  // of the buffer as they come).
+  bool NothingArrived() const;
   void ReadHead();
   void OnHead(boost::beast::error_code ec);
   void Answer();

@@ -135,7 +135,12 @@ TEST(HostileClients, ConnectionsBeyondTheLimitsAreTurnedAwayWith503) {
 
   server.process->Signal(SIGTERM);
   EXPECT_EQ(server.process->WaitExit(10s), 0);
-  const std::vector<std::string> want = {"127.0.0.2 - - 503 20", "127.0.0.5 GET /?ver 200 5", "127.0.0.6 - - 503 20"};
+  // The stop answers the nine heads still under way 408 after its grace.
+  std::vector<std::string> want = {"127.0.0.2 - - 503 20", "127.0.0.4 GET /?ver 408 16", "127.0.0.5 GET /?ver 200 5",
+                                   "127.0.0.6 - - 503 20"};
+  for (const char* from : {"127.0.0.2", "127.0.0.3"})
+    want.insert(want.end(), 4, std::string(from) + " GET /?ver 408 16");
+  std::sort(want.begin(), want.end());
   EXPECT_EQ(LogEntries(server.process->Stderr()), want);
 }
 
@@ -201,7 +206,8 @@ struct RefusedCase {
   const char* why;
   std::string request;
   int status;
-  std::string logged;  // the log line without time
+  std::string logged;      // the log line without time
+  bool thenClose = false;  // the client ends its side after the request
 };
 
 // Refused requests are logged as carefully as answered ones: caller,
@@ -226,7 +232,8 @@ TEST(HostileClients, RefusedRequestsAreAnsweredAndLogged) {
            }() +
            "\r\n",
        431, "127.0.0.1 GET /?ver 431 32"},
-      {"a head cut short", "GET /?ver HTTP/1.1\r\nHost: 1", 400, "127.0.0.1 GET /?ver 400 12"},
+      {"a head cut short", "GET /?ver HTTP/1.1\r\nHost: 1", 400, "127.0.0.1 GET /?ver 400 12", true},
+      {"a request line and no more", "GET /?ver HTTP/1.1\r\n", 400, "127.0.0.1 GET /?ver 400 12", true},
   };
   TempDir dir;
   auto server = StartService("127.0.0.1:0", dir.Write("pages.conf", kVersion));
@@ -235,7 +242,7 @@ TEST(HostileClients, RefusedRequestsAreAnsweredAndLogged) {
   for (const auto& c : cases) {
     Probe client(server.port);
     ASSERT_TRUE(client.Send(c.request)) << c.why;
-    if (c.why == std::string_view("a head cut short")) shutdown(client.Fd(), SHUT_WR);
+    if (c.thenClose) shutdown(client.Fd(), SHUT_WR);
     const auto answer = client.ReadAnswer(10s);
     ASSERT_TRUE(answer) << c.why;
     EXPECT_EQ(answer->status, c.status) << c.why;
