@@ -49,7 +49,8 @@ printf '%s\n' "runvane-tools ($version) stable; urgency=medium" "" \
 echo /etc/runvane/pages.conf >"$root/DEBIAN/conffiles"
 
 # The libraries the programs need, as dpkg-shlibdeps reads them off the
-# installed packages.
+# installed packages. (runvane-service's Boost.Beast and Boost.Asio are
+# headers only: it needs no Boost library at run time.)
 mkdir -p "$work/debian"
 printf 'Source: runvane\n\nPackage: runvane-tools\nArchitecture: amd64\n' >"$work/debian/control"
 depends=$(cd "$work" && dpkg-shlibdeps -O "${programs[@]}" | sed -n 's/^shlibs:Depends=//p')

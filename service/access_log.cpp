@@ -1,35 +1,21 @@
 #include "service/access_log.h"
 
-#include <cstdio>
+#include "service/printable.h"
 
 namespace runvane::service {
 namespace {
 
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f || c == '\\') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string Field(std::string_view text) { return text.empty() ? "-" : Printable(text); }
 
 }  // namespace
 
-std::string AccessLogLine(std::time_t when, std::string_view remoteAddress, std::string_view method,
-                          std::string_view target, int status) {
+std::string AccessLogLine(const LogEntry& entry) {
   std::tm utc{};
-  gmtime_r(&when, &utc);
+  gmtime_r(&entry.when, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return std::string(stamp) + " " + Printable(remoteAddress) + " " + Printable(method) + " " + Printable(target) + " " +
-         std::to_string(status) + "\n";
+  return std::string(stamp) + " " + Field(entry.remoteAddress) + " " + Field(entry.method) + " " + Field(entry.target) +
+         " " + std::to_string(entry.status) + " " + std::to_string(entry.bodyBytes) + "\n";
 }
 
 }  // namespace runvane::service

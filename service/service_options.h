@@ -12,7 +12,8 @@ inline constexpr const char* kUsage =
     "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080); an IPv6\n"
     "                      host goes in brackets ([::]:8080); port 0 takes a free\n"
     "                      port. The address served is printed on stdout.\n"
-    "  --config FILE       version and help-link pages (default service/pages.conf)\n"
+    "  --config FILE       version, help-link pages and limits (default\n"
+    "                      service/pages.conf)\n"
     "  --help              this text\n"
     "  --version           the program's name and version\n";
 

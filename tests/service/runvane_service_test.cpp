@@ -1,79 +1,21 @@
 // The built runvane-service on 127.0.0.1: started on a free port, asked
 // over real HTTP, stopped with a signal, and its request log read back.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 
-#include "child_process.h"
+#include "http_probe.h"
+#include "service_process.h"
 
 namespace runvane::service {
 namespace {
 
-namespace fs = std::filesystem;
-using runvane::test_support::ChildProcess;
-using namespace std::chrono_literals;
+using namespace runvane::test_support;
 
 constexpr const char* kPages =
     "version = 2.5.1\n"
     "odbc 2 https://example.org/sql-odbc\n"
     "dx 0 https://example.org/directx\n";
-
-// One file per test: ctest runs the tests of this program in parallel.
-fs::path WriteConfig(const std::string& text) {
-  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const fs::path file = fs::temp_directory_path() / ("runvane-service-" + test + ".conf");
-  std::ofstream(file) << text;
-  return file;
-}
-
-struct Started {
-  std::unique_ptr<ChildProcess> process;
-  int port = -1;
-  std::string failure;  // why it did not come up
-};
-
-Started Start(const std::string& listen, const fs::path& config) {
-  Started s;
-  s.process = std::make_unique<ChildProcess>(
-      std::vector<std::string>{RUNVANE_SERVICE_EXE, "--listen", listen, "--config", config.string()});
-  const auto line = s.process->ReadLine(10s);
-  constexpr std::string_view kListening = "runvane-service: listening on ";
-  if (!line || !line->starts_with(kListening)) {
-    s.failure = "no listening line; stderr: " + s.process->Stderr();
-    return s;
-  }
-  s.port = std::stoi(line->substr(line->rfind(':') + 1));
-  return s;
-}
-
-httplib::Client ClientFor(int port) {
-  httplib::Client client("127.0.0.1", port);
-  client.set_connection_timeout(5s);
-  client.set_read_timeout(5s);
-  client.set_write_timeout(5s);
-  return client;
-}
-
-// "2025-03-01T09:30:00Z 127.0.0.1 GET /?ver 200" without its time, which
-// must be there in that form.
-std::vector<std::string> LogEntries(const std::string& log) {
-  static const std::regex kStamp(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ )");
-  std::vector<std::string> entries;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch stamp;
-    EXPECT_TRUE(std::regex_search(line, stamp, kStamp)) << line;
-    entries.push_back(stamp.empty() ? line : stamp.suffix().str());
-  }
-  std::sort(entries.begin(), entries.end());  // workers may log out of order
-  return entries;
-}
 
 struct HttpCase {
   const char* why;
@@ -83,6 +25,8 @@ struct HttpCase {
   const char* location;  // "" = no Location header
 };
 
+// All cases over one kept-alive connection, as the program's HTTP client
+// may ask them.
 TEST(RunvaneService, AnswersOverHttpAndLogsEachRequest) {
   const HttpCase cases[] = {
       {"version", "/?ver", 200, "2.5.1", ""},
@@ -97,23 +41,29 @@ TEST(RunvaneService, AnswersOverHttpAndLogsEachRequest) {
       {"no query", "/", 404, "unknown query\n", ""},
       {"unknown key", "/?lang=en", 404, "unknown query\n", ""},
   };
-  auto server = Start("127.0.0.1:0", WriteConfig(kPages));
+  TempDir dir;
+  auto server = StartService("127.0.0.1:0", dir.Write("pages.conf", kPages));
   ASSERT_GE(server.port, 0) << server.failure;
-  auto client = ClientFor(server.port);
+  Probe client(server.port);
+  ASSERT_TRUE(client.Connected());
 
   std::vector<std::string> wantLog;
   for (const auto& c : cases) {
-    const auto res = client.Get(c.target);
-    ASSERT_TRUE(res) << c.why << ": " << httplib::to_string(res.error());
+    ASSERT_TRUE(client.Send("GET " + std::string(c.target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) << c.why;
+    const auto res = client.ReadAnswer(10s);
+    ASSERT_TRUE(res) << c.why;
     EXPECT_EQ(res->status, c.status) << c.why;
     EXPECT_EQ(res->body, c.body) << c.why;
-    EXPECT_EQ(res->get_header_value("Location"), c.location) << c.why;
-    EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain; charset=utf-8") << c.why;
-    wantLog.push_back("127.0.0.1 GET " + std::string(c.target) + " " + std::to_string(c.status));
+    EXPECT_EQ(res->Header("location"), c.location) << c.why;
+    EXPECT_EQ(res->Header("content-type"), "text/plain; charset=utf-8") << c.why;
+    EXPECT_EQ(res->Header("cache-control"), "no-store") << c.why;
+    EXPECT_EQ(res->Header("connection"), "") << c.why;  // kept alive
+    wantLog.push_back("127.0.0.1 GET " + std::string(c.target) + " " + std::to_string(c.status) + " " +
+                      std::to_string(std::strlen(c.body)));
   }
   std::sort(wantLog.begin(), wantLog.end());
 
-  // Stopping first makes the log complete: every worker has finished.
+  // Stopping first makes the log complete.
   server.process->Signal(SIGTERM);
   EXPECT_EQ(server.process->WaitExit(10s), 0) << server.process->Stderr();
   EXPECT_EQ(LogEntries(server.process->Stderr()), wantLog);
@@ -121,27 +71,28 @@ TEST(RunvaneService, AnswersOverHttpAndLogsEachRequest) {
 
 // Bound to every address, a connection over IPv4 arrives as ::ffff:127.0.0.1.
 TEST(RunvaneService, PublicAddressOverIpv6MappedIsDottedIpv4) {
-  auto server = Start("[::]:0", WriteConfig(kPages));
+  TempDir dir;
+  auto server = StartService("[::]:0", dir.Write("pages.conf", kPages));
   if (server.port < 0 && server.process->Stderr().find("cannot listen") != std::string::npos) {
     GTEST_SKIP() << "no IPv6 on this machine: " << server.process->Stderr();
   }
   ASSERT_GE(server.port, 0) << server.failure;
-  auto client = ClientFor(server.port);
-  const auto res = client.Get("/?pubip");
-  ASSERT_TRUE(res) << httplib::to_string(res.error());
+  const auto res = Get(server.port, "/?pubip");
+  ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(res->body, "127.0.0.1");
   server.process->Signal(SIGTERM);
   EXPECT_EQ(server.process->WaitExit(10s), 0);
-  EXPECT_EQ(LogEntries(server.process->Stderr()), std::vector<std::string>{"::ffff:127.0.0.1 GET /?pubip 200"});
+  EXPECT_EQ(LogEntries(server.process->Stderr()), std::vector<std::string>{"::ffff:127.0.0.1 GET /?pubip 200 9"});
 }
 
 TEST(RunvaneService, EachStopSignalEndsItWithStatusZero) {
+  TempDir dir;
+  const auto config = dir.Write("pages.conf", kPages);
   for (const int signal : {SIGTERM, SIGINT}) {
-    auto server = Start("127.0.0.1:0", WriteConfig(kPages));
+    auto server = StartService("127.0.0.1:0", config);
     ASSERT_GE(server.port, 0) << server.failure;
-    auto client = ClientFor(server.port);
-    ASSERT_TRUE(client.Get("/?ver")) << strsignal(signal);  // serving before the signal comes
+    ASSERT_TRUE(Get(server.port, "/?ver")) << strsignal(signal);  // serving before the signal comes
     server.process->Signal(signal);
     EXPECT_EQ(server.process->WaitExit(10s), 0) << strsignal(signal) << ": " << server.process->Stderr();
   }
@@ -183,8 +134,14 @@ struct BadCase {
   std::string err;
 };
 
+// Each refused before listening, at once: a FIFO no one writes to, an
+// endless device and a folder among them.
 TEST(RunvaneService, BadStartExitsTwoWithOneLine) {
-  const fs::path broken = WriteConfig("version = 2.5.1\nodbc two https://example.org\n");
+  TempDir dir;
+  const std::string broken = dir.Write("broken.conf", "version = 2.5.1\nodbc two https://example.org\n").string();
+  const std::string fifo = (dir.Path() / "pages.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string notRegular = ": not a regular file; expected a text file (not a folder, FIFO or device)\n";
   const BadCase cases[] = {
       {"unknown option", {"--bogus"}, "runvane-service: unknown option '--bogus' (try --help)\n"},
       {"listen without port",
@@ -194,8 +151,15 @@ TEST(RunvaneService, BadStartExitsTwoWithOneLine) {
        {"--listen", "127.0.0.1:0", "--config", "/nonexistent/pages.conf"},
        "runvane-service: /nonexistent/pages.conf: cannot read the file\n"},
       {"malformed config",
-       {"--listen", "127.0.0.1:0", "--config", broken.string()},
-       "runvane-service: " + broken.string() + ":2: index 'two' is not a whole number from 0 up\n"},
+       {"--listen", "127.0.0.1:0", "--config", broken},
+       "runvane-service: " + broken + ":2: index 'two' is not a whole number from 0 up\n"},
+      {"endless device",
+       {"--listen", "127.0.0.1:0", "--config", "/dev/zero"},
+       "runvane-service: /dev/zero" + notRegular},
+      {"FIFO", {"--listen", "127.0.0.1:0", "--config", fifo}, "runvane-service: " + fifo + notRegular},
+      {"folder",
+       {"--listen", "127.0.0.1:0", "--config", dir.Path().string()},
+       "runvane-service: " + dir.Path().string() + notRegular},
   };
   for (const auto& c : cases) {
     const Finished run = RunWith(c.args);
