@@ -1,5 +1,7 @@
 #include "needs/judge.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 #include "platform/architecture.h"
 #include "platform/os_version.h"
@@ -33,8 +35,13 @@ bool AtLeast(const platform::OsVersionInfo& os, unsigned major, unsigned minor) 
   return os.major != major ? os.major > major : os.minor >= minor;
 }
 
-bool IsApiSet(const std::string& dll) {
-  return (dll.starts_with("api-ms-win-") || dll.starts_with("ext-ms-")) && !dll.starts_with("api-ms-win-crt-");
+// No ARM64 desktop Windows came before Windows 10.
+constexpr WindowsVersion kFirstArm64Windows{10, 0};
+
+// "14.44.35211.0" -> "14.44"
+std::string MajorMinor(const std::string& version) {
+  const auto first = version.find('.');
+  return first == std::string::npos ? version : version.substr(0, version.find('.', first + 1));
 }
 
 }  // namespace
@@ -54,8 +61,24 @@ bool ProgramVerdict::AllMet() const {
   return true;
 }
 
-Judge::Judge(const platform::Machine& machine, const ScanLists& lists)
-    : machine_(machine), lists_(lists), installed_(InstalledVersions(machine, lists)), os_(machine.QueryOsVersion()) {}
+Judge::Judge(const platform::Machine& machine, const ScanLists& lists, WindowsParts windowsParts)
+    : machine_(machine),
+      lists_(lists),
+      installed_(InstalledVersions(machine, lists)),
+      windowsParts_(windowsParts),
+      os_(machine.QueryOsVersion()) {}
+
+bool Judge::InSystemFolder(const std::string& dll, const std::string& probeFolder) const {
+  if (platform::FsoFileExists(machine_, probeFolder + dll)) return true;
+  if (windowsParts_ != WindowsParts::ByVersion) return false;
+  const auto since = WindowsDllSince(dll);
+  return since && (!os_ || AtLeast(*os_, since->major, since->minor));
+}
+
+std::string Judge::TooOld(const std::string& what, const WindowsVersion& since) const {
+  return what + ": needs " + WindowsName(since.major, since.minor) + " or newer, this is " +
+         WindowsName(os_->major, os_->minor);
+}
 
 bool Judge::MeetsLines(const std::vector<Requirement>& lines, NeedVerdict& verdict) const {
   std::string firstFound;
@@ -87,30 +110,41 @@ NeedVerdict Judge::RuntimeVerdict(const Need& need, const std::string& arch, con
   v.minimum = need.minimum;
   v.below = need.below;
   v.because = need.because;
-  const auto inSystem = [&](const std::string& dll) { return platform::FsoFileExists(machine_, probeFolder + dll); };
   switch (need.metBy) {
     case MetBy::Lines:
       v.met = MeetsLines(need.lines, v);
       break;
     case MetBy::SystemFolder:
       v.met = true;
-      for (const auto& dll : need.dlls) v.met = inSystem(dll) && v.met;
-      if (v.met) v.found = systemFolder;
+      for (const auto& dll : need.dlls) v.met = InSystemFolder(dll, probeFolder) && v.met;
+      if (v.met) {
+        v.found = systemFolder;
+        v.foundKind = FoundKind::Folder;
+      }
       break;
     case MetBy::UniversalCrt:
       if (platform::IsWin10OrLater(machine_)) {
         v.met = true;
         v.found = "Windows 10";
-      } else if (inSystem("ucrtbase.dll")) {
+        v.foundKind = FoundKind::Windows;
+      } else if (InSystemFolder("ucrtbase.dll", probeFolder)) {
         v.met = true;
         v.found = systemFolder;
+        v.foundKind = FoundKind::Folder;
       } else {
-        // The 2015-2022 redistributable installs it before Windows 10.
+        // The 2015-2022 redistributable installs it before Windows 10; the
+        // redistributable is what "found" names, not its version alone.
         const VcGeneration* vc = FindVcGeneration("Visual C++ 2015-2022");
+        const std::string runtime = std::string(vc->runtime) + " " + arch;
         std::vector<Requirement> lines;
         for (const char* line : vc->lines) lines.push_back({line, ReplaceAll(line, "{}", arch), {}, {}});
         v.met = MeetsLines(lines, v);
-        if (!v.met) v.found.reset();
+        if (!v.met) {
+          v.found.reset();
+        } else {
+          v.found = v.found ? runtime + " " + MajorMinor(*v.found) : runtime;
+          v.foundKind = FoundKind::Runtime;
+        }
       }
       break;
   }
@@ -125,7 +159,9 @@ ProgramVerdict Judge::Verdict(const ProgramRecord& program) const {
   verdict.subsystem = image.subsystem == pe::kSubsystemGui       ? "gui"
                       : image.subsystem == pe::kSubsystemConsole ? "console"
                                                                  : std::to_string(image.subsystem);
-  verdict.minWindows = std::to_string(image.subsystemMajor) + "." + std::to_string(image.subsystemMinor);
+  WindowsVersion minimum{image.subsystemMajor, image.subsystemMinor};
+  if (image.machine == pe::kMachineArm64) minimum = std::max(minimum, kFirstArm64Windows);
+  verdict.minWindows = std::to_string(minimum.major) + "." + std::to_string(minimum.minor);
   verdict.isDll = image.isDll;
   verdict.is64 = image.is64;
 
@@ -146,9 +182,9 @@ ProgramVerdict Judge::Verdict(const ProgramRecord& program) const {
     // ones too, which then need the x64 runtimes.
     verdict.runsHere = false;
     verdict.whyNot = "an x64 program, which ARM64 Windows runs from Windows 11 on";
-  } else if (os_ && !AtLeast(*os_, image.subsystemMajor, image.subsystemMinor)) {
+  } else if (os_ && !AtLeast(*os_, minimum.major, minimum.minor)) {
     verdict.runsHere = false;
-    verdict.whyNot = "needs " + WindowsName(image.subsystemMajor, image.subsystemMinor) + " or newer; this is " +
+    verdict.whyNot = "needs " + WindowsName(minimum.major, minimum.minor) + " or newer; this is " +
                      WindowsName(os_->major, os_->minor);
   }
 
@@ -163,23 +199,46 @@ ProgramVerdict Judge::Verdict(const ProgramRecord& program) const {
 
   for (const Need& need : program.needs) verdict.needs.push_back(RuntimeVerdict(need, arch, systemFolder, probeFolder));
   for (const auto& dll : program.dlls) {
-    NeedVerdict v;
-    v.isDll = true;
-    v.name = dll.name;
-    v.because = dll.importedBy;
-    if (!dll.problem.empty()) {
-      v.problem = dll.problem;
-    } else if (IsApiSet(dll.name)) {
-      // Names Windows 7 and later resolve inside the loader, with no file behind them.
-      v.met = !os_ || AtLeast(*os_, 6, 1);
-      if (!v.met) v.problem = "an API set name, which Windows 7 and later resolve";
-    } else {
-      v.met = platform::FsoFileExists(machine_, probeFolder + dll.name);
-      if (!v.met) v.problem = "not in the program's folder or the system folder";
-    }
-    if (!v.met) verdict.needs.push_back(std::move(v));
+    NeedVerdict v = DllVerdict(dll, probeFolder);
+    // Hosts are shown whatever the machine; other DLLs only when they fail.
+    if (!v.met || v.kind == NeedKind::Host) verdict.needs.push_back(std::move(v));
   }
   return verdict;
+}
+
+NeedVerdict Judge::DllVerdict(const ProgramRecord::Dll& dll, const std::string& probeFolder) const {
+  NeedVerdict v;
+  v.kind = NeedKind::Dll;
+  v.name = dll.name;
+  v.because = dll.importedBy;
+  if (dll.host) {
+    v.kind = NeedKind::Host;
+    v.met = true;
+    v.problem = "provided by the program that loads this plug-in";
+  } else if (!dll.otherMachine.empty()) {
+    v.kind = NeedKind::OtherMachine;
+    v.otherMachine = dll.otherMachine;
+  } else if (!dll.problem.empty()) {
+    v.problem = dll.problem;
+  } else if (IsApiSetName(dll.name)) {
+    // Resolved inside the loader from its Windows version on, with no file
+    // behind the name (or a forwarder installed with the Universal C runtime).
+    const auto known = ApiSetSince(dll.name);
+    const WindowsVersion since = known.value_or(WindowsVersion{10, 0});
+    v.met = !os_ || AtLeast(*os_, since.major, since.minor) || InSystemFolder(dll.name, probeFolder);
+    if (!v.met) {
+      v.problem = TooOld(known ? "an API set" : "an API set this check does not know, taken as Windows 10's", since);
+    }
+  } else {
+    v.met = InSystemFolder(dll.name, probeFolder);
+    const auto since = WindowsDllSince(dll.name);
+    if (!v.met && since && os_ && !AtLeast(*os_, since->major, since->minor)) {
+      v.problem = TooOld("part of Windows", *since);
+    } else if (!v.met) {
+      v.problem = "not in the program's folder or the system folder";
+    }
+  }
+  return v;
 }
 
 }  // namespace runvane::needs

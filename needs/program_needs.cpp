@@ -210,7 +210,7 @@ void MergeNeed(std::vector<Need>& needs, const Need& need) {
 }
 
 FileNeeds NeedsOf(const pe::PeImage& image, const std::string& fileName, const SideFiles& side,
-                  const std::function<bool(const std::string& dll)>& inProgramFolder) {
+                  const std::function<InFolder(const std::string& dll)>& inProgramFolder) {
   FileNeeds out;
   const std::string arch = ArchitectureMark(image.machine);
   std::vector<std::string> imported;
@@ -218,13 +218,23 @@ FileNeeds NeedsOf(const pe::PeImage& image, const std::string& fileName, const S
     for (const auto& name : *list) AddOnce(imported, ToLower(name));
   }
   for (const auto& dll : imported) {
-    if (inProgramFolder && inProgramFolder(dll)) {
+    if (dll.ends_with(".exe")) {
+      out.hosts.push_back(dll);
+      continue;
+    }
+    // Every .NET assembly imports the CLR's loader, which comes with the
+    // .NET runtime its metadata names (judged below).
+    if (image.clr && dll == "mscoree.dll") continue;
+    const InFolder place = inProgramFolder ? inProgramFolder(dll) : InFolder::No;
+    if (place == InFolder::Yes) {
       out.local.push_back(dll);
       continue;
     }
+    if (place == InFolder::OtherMachine) out.otherMachine.push_back(dll);
     const DllRow* row = FindDllRow(dll);
     if (!row) {
-      out.dlls.push_back(dll);
+      // A DLL of another processor is named as such, not searched for again.
+      if (place == InFolder::No) out.dlls.push_back(dll);
       continue;
     }
     if (row->metBy == MetBy::Lines) {

@@ -46,13 +46,27 @@ struct FileNeeds {
   // Imported DLLs no row of the table names, lower case, each once, in
   // import order (the import table first, then the delay-load one).
   std::vector<std::string> dlls;
+  // Imported programs ("node.exe"): a plug-in's host, which the program
+  // that loads the plug-in provides.
+  std::vector<std::string> hosts;
+  // Imported DLLs in the program's folder built for another processor: the
+  // loader stops there (0xc000007b), so they are named on their own, and
+  // whatever the table says of the name is judged as if they were absent.
+  std::vector<std::string> otherMachine;
+};
+
+// Where an imported DLL (lower case) is found in the program's folder.
+enum class InFolder {
+  No,
+  Yes,
+  OtherMachine,  // there, but for another processor than the program
 };
 
 // `fileName` is the file's own name ("Example.exe"), named as the reason
-// for its .NET needs; `inProgramFolder` says whether a DLL (lower case)
-// is in the program's folder.
+// for its .NET needs; `inProgramFolder` says whether and how a DLL is in
+// the program's folder (empty: nothing is).
 FileNeeds NeedsOf(const pe::PeImage& image, const std::string& fileName, const SideFiles& side,
-                  const std::function<bool(const std::string& dll)>& inProgramFolder);
+                  const std::function<InFolder(const std::string& dll)>& inProgramFolder);
 
 // Adds a need, or folds it into the one for the same runtime: the higher
 // minimum, the reasons and DLLs of both.

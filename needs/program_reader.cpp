@@ -18,9 +18,10 @@ constexpr std::size_t kMaxSideFile = 1024 * 1024;
 class DllList {
  public:
   explicit DllList(std::vector<ProgramRecord::Dll>& dlls) : dlls_(dlls) {}
-  void Add(const std::string& name, const std::string& importer, const std::string& problem) {
+  void Add(const std::string& importer, ProgramRecord::Dll dll) {
+    const std::string name = dll.name;
     const auto [it, added] = index_.emplace(name, dlls_.size());
-    if (added) dlls_.push_back({name, {}, problem});
+    if (added) dlls_.push_back(std::move(dll));
     if (importers_.emplace(name, importer).second) dlls_[it->second].importedBy.push_back(importer);
   }
 
@@ -32,7 +33,7 @@ class DllList {
 
 }  // namespace
 
-std::string ProgramReader::Join(const std::string& folder, const std::string& name) const {
+std::string ProgramReader::JoinPath(const std::string& folder, const std::string& name) const {
   if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
   return folder + files_.Separator() + name;
 }
@@ -71,7 +72,7 @@ std::vector<std::string> ProgramReader::ProgramsAt(const std::string& path, std:
   }
   std::vector<std::string> programs;
   for (const auto& [lower, name] : Folder(path)) {
-    if (lower.ends_with(".exe")) programs.push_back(Join(path, name));
+    if (lower.ends_with(".exe")) programs.push_back(JoinPath(path, name));
   }
   if (programs.empty()) error = path + ": no .exe file in this folder";
   return programs;
@@ -85,13 +86,13 @@ std::optional<std::string> ProgramReader::SideFileError(const std::string& folde
   const std::string base = dot == std::string::npos ? lower : lower.substr(0, dot);
   if (const auto config = listing.find(lower + ".config"); config != listing.end()) {
     side.configName = config->second;
-    const auto text = files_.ReadText(Join(folder, config->second), kMaxSideFile);
+    const auto text = files_.ReadText(JoinPath(folder, config->second), kMaxSideFile);
     if (!text) return config->second + ": cannot be read";
     side.supportedRuntimes = pe::SupportedRuntimes(*text);
   }
   if (const auto json = listing.find(base + ".runtimeconfig.json"); json != listing.end()) {
     side.runtimeConfigName = json->second;
-    const auto text = files_.ReadText(Join(folder, json->second), kMaxSideFile);
+    const auto text = files_.ReadText(JoinPath(folder, json->second), kMaxSideFile);
     if (!text) return json->second + ": cannot be read";
     auto parsed = pe::ParseRuntimeConfig(*text);
     if (!parsed.frameworks) return json->second + ": " + parsed.error;
@@ -112,7 +113,12 @@ ProgramRead ProgramReader::Read(const std::string& path) {
   record.image = *program.image;
   const auto& listing = Folder(folder);
   const std::string self = ToLower(name);
-  const auto inFolder = [&](const std::string& dll) { return dll != self && listing.count(dll) > 0; };
+  const auto inFolder = [&](const std::string& dll) {
+    const auto found = listing.find(dll);
+    if (dll == self || found == listing.end()) return InFolder::No;
+    const File& file = ReadFile(JoinPath(folder, found->second));
+    return file.image && file.image->machine != record.image.machine ? InFolder::OtherMachine : InFolder::Yes;
+  };
 
   // Breadth first over the DLLs the program loads from its own folder.
   DllList dlls(record.dlls);
@@ -124,17 +130,21 @@ ProgramRead ProgramReader::Read(const std::string& path) {
     const auto [fileName, needs] = pending.front();
     pending.pop_front();
     for (const auto& need : needs->needs) MergeNeed(record.needs, need);
-    for (const auto& dll : needs->dlls) dlls.Add(dll, fileName, {});
+    for (const auto& dll : needs->dlls) dlls.Add(fileName, {.name = dll});
+    // A plug-in of this folder that imports the program itself needs no host.
+    for (const auto& host : needs->hosts) {
+      if (host != self) dlls.Add(fileName, {.name = host, .host = true});
+    }
+    for (const auto& dll : needs->otherMachine) {
+      const File& loaded = ReadFile(JoinPath(folder, listing.at(dll)));
+      dlls.Add(fileName, {.name = dll, .otherMachine = pe::MachineName(loaded.image->machine)});
+    }
     for (const auto& dll : needs->local) {
       const std::string& actual = listing.at(dll);
-      const std::string path = Join(folder, actual);
+      const std::string path = JoinPath(folder, actual);
       const File& loaded = ReadFile(path);
       if (!loaded.image) {
-        dlls.Add(dll, fileName, "cannot be read: " + loaded.error);
-        continue;
-      }
-      if (loaded.image->machine != record.image.machine) {
-        dlls.Add(dll, fileName, "a DLL for " + pe::MachineName(loaded.image->machine) + " in the program's folder");
+        dlls.Add(fileName, {.name = dll, .problem = "cannot be read: " + loaded.error});
         continue;
       }
       if (!visited.insert(dll).second) continue;

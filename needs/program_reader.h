@@ -21,11 +21,14 @@ struct ProgramRecord {
   pe::PeImage image;        // the program's own headers
   std::vector<Need> needs;  // of the program and the DLLs it loads from its folder
   // DLLs to find in the system folder: neither in the program's folder nor
-  // in the table; or in the folder but not loadable (`problem` says why).
+  // in the table; or in the folder but not loadable (`problem` or
+  // `otherMachine` says why); or the host a plug-in imports.
   struct Dll {
     std::string name;  // lower case
-    std::vector<std::string> importedBy;
-    std::string problem;  // "cannot be read: truncated import table"
+    std::vector<std::string> importedBy = {};
+    std::string problem = {};       // "cannot be read: truncated import table"
+    std::string otherMachine = {};  // built for that processor ("x64"), the program is not
+    bool host = false;              // a program ("node.exe"): the one that loads the plug-in provides it
   };
   std::vector<Dll> dlls;
 };
@@ -53,7 +56,7 @@ class ProgramReader {
   const File& ReadFile(const std::string& path);
   // A folder's file names by their lower-case form.
   const std::map<std::string, std::string>& Folder(const std::string& folder);
-  std::string Join(const std::string& folder, const std::string& name) const;
+  std::string JoinPath(const std::string& folder, const std::string& name) const;
   std::optional<std::string> SideFileError(const std::string& folder, const std::string& name, SideFiles& side);
 
   const ProgramFiles& files_;

@@ -13,6 +13,13 @@ std::optional<std::string> AsVersion(std::string text) {
   return text;
 }
 
+// The version a display name ends in: "Microsoft Visual C++ 2019 X86
+// Additional Runtime - 14.29.30133" -> "14.29.30133"; empty when none.
+std::optional<std::string> DisplayNameVersion(const std::string& name) {
+  const auto space = name.rfind(' ');
+  return space == std::string::npos ? std::nullopt : AsVersion(name.substr(space + 1));
+}
+
 }  // namespace
 
 InstalledVersionOf InstalledVersions(const platform::Machine& machine, const ScanLists& lists) {
@@ -23,6 +30,8 @@ InstalledVersionOf InstalledVersions(const platform::Machine& machine, const Sca
         std::optional<std::string> version;
         if (e.kind == detect::Evidence::Kind::RegistryValue && e.valueName == "DisplayName") {
           version = AsVersion(platform::RegReadString(machine, e.root, e.path, "DisplayVersion"));
+          // Some entries have no DisplayVersion but name it at the end of their DisplayName.
+          if (!version) version = DisplayNameVersion(platform::RegReadString(machine, e.root, e.path, "DisplayName"));
         } else if (e.kind == detect::Evidence::Kind::RegistryKey) {
           version = AsVersion(platform::RegReadString(machine, e.root, e.path, "Version"));
         }

@@ -18,9 +18,11 @@ int RunNeeds(const Options& options, const Host& host) {
   // With --windows-root the paths are that installation's own.
   const auto files = opened->hostPath ? needs::MountedProgramFiles(opened->hostPath) : needs::LocalProgramFiles();
   needs::ProgramReader reader(*files);
-  const needs::Judge judge(*opened->machine, lists);
+  // A described machine lists only some of its files: Windows' own come from its version.
+  const needs::Judge judge(*opened->machine, lists,
+                           opened->described ? needs::WindowsParts::ByVersion : needs::WindowsParts::InSystemFolder);
   const needs::PathsChecked checked = needs::CheckPaths(options.needsPaths, reader, judge);
-  for (const auto& error : checked.unreadable) Fail(error);
+  for (const auto& error : checked.unreadable) Note(error);
   const bool unreadable = !checked.unreadable.empty();
   const auto& verdicts = checked.verdicts;
   const bool json = options.format == reports::ReportFormat::Json;

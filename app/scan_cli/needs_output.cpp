@@ -13,12 +13,25 @@ Json OrNull(const std::optional<std::string>& value) { return value ? Json(*valu
 
 Json NeedJson(const needs::NeedVerdict& n) {
   Json j;
-  if (n.isDll) {
-    j["dll"] = n.name;
-    j["met"] = n.met;
-    j["imported_by"] = n.because;
-    j["problem"] = n.problem;
-    return j;
+  switch (n.kind) {
+    case needs::NeedKind::Host:
+      j["host"] = n.name;
+      j["imported_by"] = n.because;
+      return j;
+    case needs::NeedKind::OtherMachine:
+      j["dll"] = n.name;
+      j["met"] = false;
+      j["wrong_machine"] = n.otherMachine;
+      j["imported_by"] = n.because;
+      return j;
+    case needs::NeedKind::Dll:
+      j["dll"] = n.name;
+      j["met"] = n.met;
+      j["imported_by"] = n.because;
+      j["problem"] = n.problem;
+      return j;
+    case needs::NeedKind::Runtime:
+      break;
   }
   j["runtime"] = n.name;
   j["min_version"] = OrNull(n.minimum);

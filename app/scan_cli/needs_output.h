@@ -7,7 +7,9 @@
 //                            {"dll": "bink2w32.dll", "met": false, "imported_by": ["Example.exe"]}]}]}
 // A program that cannot run here adds "why_not"; a runtime with an upper
 // bound "below" ("9"), an unmet one its "download" page where one is known;
-// a DLL its "problem".
+// a DLL its "problem". A plug-in's host is {"host": "node.exe", "imported_by":
+// [...]}; a DLL of the folder built for another processor {"dll": ..., "met":
+// false, "wrong_machine": "x64", "imported_by": [...]}.
 #pragma once
 
 #include <string>

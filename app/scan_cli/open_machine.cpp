@@ -52,6 +52,7 @@ std::optional<OpenedMachine> OpenMachine(const Options& options, const Host& hos
       return desktop::EncodeForCodePage(utf8, codePage);
     };
     opened.machine = std::move(snapshot);
+    opened.described = true;
     return opened;
   }
   if (!host.liveMachine) {

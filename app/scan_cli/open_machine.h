@@ -18,6 +18,9 @@ struct OpenedMachine {
   std::function<std::string()> fault;
   // An offline installation's: where its paths lie on the host.
   std::function<std::optional<std::string>(std::string_view)> hostPath;
+  // A sample folder's description (--machine), which lists only the files
+  // its `[files]` section names.
+  bool described = false;
 };
 
 // Empty after saying on standard error why it cannot be opened.

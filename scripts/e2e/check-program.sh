@@ -11,7 +11,8 @@
 # 2022 17.10 links, 14.40) the prefix's Visual C++ 2015-2022 (x86) of the
 # sample, 14.38.33130.0, is too old: that line comes first, MISSING, with
 # the download page under it; every line of the window is one that
-# runvane-scan.exe --needs prints for the program in the same prefix; Copy
+# runvane-scan.exe --needs prints for the program in the same prefix (the
+# download pages too); Copy
 # puts the whole text on the clipboard; for game/Game.exe every MISSING line
 # stands above every ok line and the DLL nobody ships is named with the file
 # that imports it. Close closes the window's text window and File > Exit the
@@ -66,8 +67,7 @@ window_lines() {
 }
 first_need_lines() { window_lines 1 | sed -n '2,3p'; }
 same_lines_as_scan() {
-  diff <(window_lines 1 | grep -v '^           download: ' | grep . | sort) \
-    <(tr -d '\r' <"$work/tool.txt" | grep . | sort) >&2
+  diff <(window_lines 1 | grep . | sort) <(tr -d '\r' <"$work/tool.txt" | grep . | sort) >&2
 }
 missing_first() {
   window_lines 2 | awk '/^  ok / { ok = 1 } /^  MISSING / && ok { bad = 1 } END { exit bad || !ok }'
@@ -89,7 +89,7 @@ check "Copy puts the whole text on the clipboard, Unicode and ANSI" eval \
      "$(grep "^clipboard-ansi: " "$out" | sed "s/^clipboard-ansi: //")" ]'
 check "Game.exe: every MISSING line above every ok line" missing_first
 check "Game.exe: the DLL nobody ships is named with the file that imports it" eval \
-  'window_lines 2 | grep -Fxq "  MISSING  bink2w32.dll                          not in the program'"'"'s folder or the system folder (imported by Game.exe)"'
+  'window_lines 2 | grep -Fxq "  MISSING  bink2w32.dll                          not in the program'"'"'s folder or the system folder  imported by Game.exe"'
 check "Close closes the text window; File > Exit the window" eval \
   '[ "$(grep -c "^clicked OK$" "$out")" = 2 ] && grep -q "^exit 0: 0 " "$out"'
 driver_output_if_failed "${out%.log}.err"

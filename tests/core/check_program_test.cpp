@@ -73,11 +73,14 @@ TEST_F(CheckProgram, ChosenFilesShowWhatIsMissingFirstWithItsDownloadPage) {
                                                            "BusyCursor(off)", "TextWindow(Check a Program)"}));
   EXPECT_EQ(Shown(), broken + ": truncated DOS header\n\n" + game +
                          "  (32-bit, Windows GUI, needs Windows XP or newer)\n"
-                         "  MISSING  DirectX End-User Runtime (June 2010)             xinput1_3.dll\n"
+                         "  MISSING  DirectX End-User Runtime (June 2010)" +
+                         std::string(52, ' ') +
+                         "xinput1_3.dll\n"
                          "           download: https://www.microsoft.com/download/details.aspx?id=8109\n"
                          "  MISSING  bink2w32.dll                          not in the program's folder or the system "
-                         "folder (imported by Game.exe)\n"
-                         "  ok       Visual C++ 2013 (x86)                 installed  msvcr120.dll\n");
+                         "folder  imported by Game.exe\n"
+                         "  ok       Visual C++ 2013 (x86)                 found 12.0.40664" +
+                         std::string(34, ' ') + "msvcr120.dll\n");
 }
 
 TEST_F(CheckProgram, ADroppedFolderChecksItsProgramsWithTheirOwnDlls) {
@@ -91,7 +94,7 @@ TEST_F(CheckProgram, ADroppedFolderChecksItsProgramsWithTheirOwnDlls) {
                          "  nothing beyond Windows itself\n\n" +
                          b +
                          "  (32-bit, Windows GUI, needs Windows XP or newer)\n"
-                         "  ok       Visual C++ 2013 (x86)  installed  msvcr120.dll\n");
+                         "  ok       Visual C++ 2013 (x86)  found 12.0.40664  msvcr120.dll\n");
 }
 
 TEST_F(CheckProgram, NothingDroppedShowsNothing) {

@@ -32,6 +32,8 @@ std::vector<std::string> Describe(const FileNeeds& needs) {
   for (const auto& n : needs.needs) out.push_back(Describe(n));
   for (const auto& dll : needs.dlls) out.push_back("dll " + dll);
   for (const auto& dll : needs.local) out.push_back("local " + dll);
+  for (const auto& dll : needs.hosts) out.push_back("host " + dll);
+  for (const auto& dll : needs.otherMachine) out.push_back("other machine " + dll);
   return out;
 }
 
@@ -81,11 +83,37 @@ TEST(ProgramNeeds, TableRowsFromImports) {
   }
 }
 
-TEST(ProgramNeeds, DllsOfTheProgramFolderAreLocalWhateverTheTableSays) {
-  const auto needs = NeedsOf(Image({"vcruntime140.dll", "engine.dll", "msvcrt.dll"}), "Example.exe", {},
-                             [](const std::string& dll) { return dll != "msvcrt.dll"; });
-  EXPECT_EQ(Describe(needs),
-            (std::vector<std::string>{"dll msvcrt.dll", "local vcruntime140.dll", "local engine.dll"}));
+TEST(ProgramNeeds, TheProgramFolderHostsAndOtherProcessors) {
+  // The program's folder: these DLLs are there, two of them built for another processor.
+  const auto folder = [](const std::string& dll) {
+    if (dll == "engine.dll" || dll == "zlib1.dll") return InFolder::Yes;
+    if (dll == "libvips-42.dll" || dll == "vcruntime140_1.dll") return InFolder::OtherMachine;
+    return InFolder::No;
+  };
+  pe::PeImage addon = Image({"KERNEL32.dll"}, pe::kMachineX64);
+  addon.isDll = true;
+  addon.delayImports = {"node.exe"};
+  pe::PeImage dotnet = Image({"mscoree.dll"});
+  dotnet.clr = pe::ClrInfo{"v4.0.30319", {}, ".NETFramework,Version=v4.8"};
+  struct Case {
+    const char* name;
+    pe::PeImage image;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"DLLs of the folder are local whatever the table says",
+       Image({"engine.dll", "msvcrt.dll", "zlib1.dll"}),
+       {"dll msvcrt.dll", "local engine.dll", "local zlib1.dll"}},
+      {"a plug-in's host, delay-loaded, is neither local nor a DLL to find",
+       addon,
+       {"dll kernel32.dll", "host node.exe"}},
+      {"a DLL of another processor is named, its table row judged as if it were absent",
+       Image({"vcruntime140_1.dll", "libvips-42.dll", "zlib1.dll"}),
+       {"Visual C++ 2015-2022 (x86) >= 14.0 [vcruntime140_1.dll]", "local zlib1.dll",
+        "other machine vcruntime140_1.dll", "other machine libvips-42.dll"}},
+      {"a .NET assembly's mscoree.dll comes with its runtime", dotnet, {".NET Framework 4.x >= 4.8 [Example.exe]"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Describe(NeedsOf(c.image, "Example.exe", {}, folder)), c.want) << c.name;
 }
 
 TEST(ProgramNeeds, SideBySideAssembliesOfTheManifest) {

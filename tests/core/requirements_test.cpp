@@ -185,7 +185,9 @@ TEST(CheckRequirement, VisualCppLinesTakeTheVersionOfTheirInstalledEntry) {
       {"Visual C++ 2015-2022 (x64)>=14.30", true, "14.38.33130.0"},
       {"Visual C++ 2015-2022 (x64)>=14.40", false, "found 14.38.33130.0"},
       {"Visual C++ 2022 (x64) Minimum>=14.38.33130", true, "14.38.33130"},
-      {"Visual C++ 2008 (x64)>=9.0", false, "found no version"},
+      // No DisplayVersion: the version the DisplayName ends in, the highest of two entries.
+      {"Visual C++ 2008 (x64)>=9.0", true, "9.0.30729.6161"},
+      {"Visual C++ 2005 (x64)>=8.0", false, "found no version"},
       {"Visual C++ 2015-2022 (x64)", true, "14.38.33130.0"},
       {".NET Framework>=4.8", true, "4.8"},
   };

@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read.image) {
     if (read.error.empty() || read.error.find('\n') != std::string::npos) __builtin_trap();
   } else {
-    needs::NeedsOf(*read.image, "Fuzz.exe", {}, [](const std::string& dll) { return dll.size() % 2 == 0; });
+    // Each import in turn absent, in the folder, or there for another processor.
+    needs::NeedsOf(*read.image, "Fuzz.exe", {},
+                   [](const std::string& dll) { return static_cast<needs::InFolder>(dll.size() % 3); });
   }
   // The same bytes as the files beside a program.
   pe::SupportedRuntimes(bytes);

@@ -45,6 +45,17 @@ check win11-arm64-game.txt win11-arm64 1 game
 check win11-arm64-x64.txt win11-arm64 0 x64
 check win11-arm64-arm64.txt win11-arm64 1 arm64
 check win10-arm64.txt win10-x64 1 arm64
+# Windows' own parts by version, on descriptions that do not list them: an
+# API set of Windows 8 and one the table does not know, a DLL of Vista.
+check win7-apiset.txt win7-x86 1 apiset
+check win10-apiset.txt win10-x64 0 apiset
+check win2000-apiset.txt win2000-x86 1 apiset
+# 64-bit DLLs beside a 32-bit program, the runtime still judged without them.
+check win10-wrong.txt win10-x64 1 wrong
+check win10-wrong.json win10-x64 1 wrong --format json
+# A plug-in's host is provided by the program that loads it.
+check win10-plugin.txt win10-x64 0 plugin/addon.node
+check win10-plugin.json win10-x64 0 plugin/addon.node --format json
 
 # The same game on an offline disk made from the sample, by its Windows path.
 root=$work/root

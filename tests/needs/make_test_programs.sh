@@ -15,6 +15,13 @@
 #                      here; the judge reads only the headers and imports)
 #   dotnet/App.exe     a native launcher with App.runtimeconfig.json
 #   dotnet/Legacy.exe  with Legacy.exe.config naming .NET Framework 4.7.2
+#   apiset/Tool.exe    32-bit console: api-ms-win-core-synch-l1-2-0.dll
+#                      (Windows 8), an API set newer than the table knows,
+#                      dwmapi.dll (Windows Vista), user32.dll
+#   wrong/App.exe      32-bit console, linker version 14.40, with 64-bit
+#                      builds of the two DLLs it imports beside it:
+#                      vcruntime140.dll and libvips-42.dll
+#   plugin/addon.node  64-bit DLL that imports node.exe (a Node.js add-on)
 #   make_test_programs.sh OUTDIR
 set -euo pipefail
 out=$1
@@ -22,7 +29,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 cc32=i686-w64-mingw32-gcc
 cc64=x86_64-w64-mingw32-gcc
 rm -rf "$out"
-mkdir -p "$out"/{work,game,ucrt,newer,x64,arm64,dotnet}
+mkdir -p "$out"/{work,game,ucrt,newer,x64,arm64,dotnet,apiset,wrong,plugin}
 cd "$out/work"
 
 # Import libraries of DLLs MinGW-w64 ships none for: the linker makes the
@@ -42,8 +49,8 @@ $cc32 -O1 -mwindows "$here/programs/game.c" game_res.o -o ../game/Game.exe \
 
 $cc32 -O1 "$here/programs/tool.c" -o ../ucrt/Tool.exe -L. -lvcruntime140 -lucrt "${w2k[@]}"
 # The linker version of Visual Studio 2022 17.10 (14.40) in the optional header.
-cp ../ucrt/Tool.exe ../newer/Tool.exe
-python3 - ../newer/Tool.exe <<'PY'
+linker_14_40() {
+  python3 - "$1" <<'PY'
 import struct, sys
 path = sys.argv[1]
 data = bytearray(open(path, 'rb').read())
@@ -52,6 +59,28 @@ data[pe + 24 + 2] = 14
 data[pe + 24 + 3] = 40
 open(path, 'wb').write(data)
 PY
+}
+cp ../ucrt/Tool.exe ../newer/Tool.exe
+linker_14_40 ../newer/Tool.exe
+
+printf 'LIBRARY api-ms-win-core-synch-l1-2-0.dll\nEXPORTS\nWaitOnAddress@16\n' >synch.def
+printf 'LIBRARY api-ms-win-core-featurestaging-l1-1-0.dll\nEXPORTS\nGetFeatureEnabledState@8\n' >staging.def
+i686-w64-mingw32-dlltool -k -d synch.def -l libsynch.a
+i686-w64-mingw32-dlltool -k -d staging.def -l libstaging.a
+$cc32 -O1 "$here/programs/apiset.c" -o ../apiset/Tool.exe -L. -lsynch -lstaging -ldwmapi -luser32 "${w2k[@]}"
+
+printf 'LIBRARY libvips-42.dll\nEXPORTS\nvips_init\n' >vips.def
+i686-w64-mingw32-dlltool -d vips.def -l libvips.a
+$cc32 -O1 "$here/programs/wrong.c" -o ../wrong/App.exe -L. -lvcruntime140 -lvips "${w2k[@]}"
+linker_14_40 ../wrong/App.exe
+$cc64 -O1 -shared "$here/programs/stub.c" -o ../wrong/libvips-42.dll
+$cc64 -O1 -shared "$here/programs/stub.c" -o ../wrong/vcruntime140.dll
+
+# GNU ld leaves the delay-load directory empty, so the add-on imports
+# node.exe plainly (the npm corpus holds real delay-loaded ones).
+printf 'LIBRARY node.exe\nEXPORTS\nnapi_create_int32\n' >node.def
+x86_64-w64-mingw32-dlltool -d node.def -l libnode.a
+$cc64 -O1 -shared "$here/programs/addon.c" -o ../plugin/addon.node -L. -lnode
 
 $cc64 -O1 "$here/programs/tool64.c" -o ../x64/Tool64.exe -lmsvcr120
 cp ../x64/Tool64.exe ../arm64/Tool64.exe

@@ -4,8 +4,9 @@ here wrote: Wine's own PE builds (32- and 64-bit), the MinGW-w64 runtime
 DLLs, the .NET assemblies of Debian's Mono packages, and the test programs.
 Machine, subsystem, imports, delay imports and the CLR metadata version
 must agree on every file; the metadata version is read through pefile's own
-address mapping.
-  pefile_agreement.py RUNVANE_PE_DUMP [EXTRA_FILE_OR_FOLDER...]"""
+address mapping. With --only, the files named alone (the npm corpus of
+fetch_corpus.py, whose MSVC-built add-ons carry real delay-load tables).
+  pefile_agreement.py [--only] RUNVANE_PE_DUMP [EXTRA_FILE_OR_FOLDER...]"""
 import glob
 import json
 import os
@@ -54,16 +55,26 @@ def expected(path):
     }
 
 
+def programs_in(folder):
+    found = []
+    for pattern in ("*.exe", "*.dll", "*.node"):
+        found += glob.glob(os.path.join(folder, "**", pattern), recursive=True)
+    return found
+
+
 def main():
-    dump = sys.argv[1]
+    args = sys.argv[1:]
+    only = args[0] == "--only"
+    if only:
+        args = args[1:]
+    dump = args[0]
     files = []
-    for pattern in CORPUS:
+    for pattern in [] if only else CORPUS:
         files += sorted(glob.glob(pattern))
-    for extra in sys.argv[2:]:
-        files += sorted(glob.glob(os.path.join(extra, "**", "*.[de][lx][le]"), recursive=True)) \
-            if os.path.isdir(extra) else [extra]
+    for extra in args[1:]:
+        files += programs_in(extra) if os.path.isdir(extra) else [extra]
     files = sorted(set(os.path.realpath(f) for f in files))
-    if len(files) < 100:
+    if len(files) < (1 if only else 100):
         print(f"FAIL: only {len(files)} files in the corpus (scripts/setup.sh installs it)")
         return 1
     got = {}
@@ -93,8 +104,12 @@ def main():
     print("agreement: {files} files ({64-bit} not x86), {imports} imports, {delay} delay imports, "
           "{clr} .NET assemblies".format(**counts))
     # Debian's Wine and MinGW-w64 builds carry no delay-load table (GNU ld
-    # leaves its directory entry empty): tests/core/pe_reader_test.cpp reads one.
-    if counts["clr"] == 0 or counts["64-bit"] == 0:
+    # leaves its directory entry empty): tests/core/pe_reader_test.cpp reads
+    # one, and the npm corpus (--only) has real ones.
+    if only and counts["delay"] == 0:
+        print("FAIL: the corpus has no delay-load imports")
+        return 1
+    if not only and (counts["clr"] == 0 or counts["64-bit"] == 0):
         print("FAIL: the corpus lacks .NET assemblies or 64-bit files")
         return 1
     return 1 if failures else 0
