@@ -4,8 +4,10 @@
 #include <map>
 
 #include "common/collation.h"
+#include "common/text.h"
 #include "fleet/sql_texts.h"
 #include "reports/report_writers.h"
+#include "scan/categories.h"
 #include "scan/scan_diff.h"
 
 namespace runvane::fleet {
@@ -14,6 +16,37 @@ namespace {
 Cell Text(std::string text) { return {std::move(text), false}; }
 
 std::size_t ToIndex(const Cell& c) { return static_cast<std::size_t>(std::stoul(c.text.value_or("0"))); }
+
+// A LIKE pattern that matches at least the texts whose compared form is
+// `key`, its words joined by `between`. A letter beyond ASCII stands as "_"
+// (any one character): LIKE folds the case of ASCII letters only.
+std::string LikePattern(std::string_view key, std::string_view between) {
+  std::string pattern;
+  for (std::size_t i = 0; i < key.size();) {
+    const char c = key[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      NextCodePoint(key, i);
+      pattern += '_';
+      continue;
+    }
+    ++i;
+    if (c == ' ') {
+      pattern += between;
+      continue;
+    }
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+// A list's index from its title in the lines view.
+std::optional<std::size_t> ListIndex(const std::string& title) {
+  for (const CategoryInfo& c : Categories()) {
+    if (title == reports::ReportListTitle(c.category)) return static_cast<std::size_t>(c.category);
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -115,6 +148,28 @@ Rows Questions::Machines() {
   t.Commit();
   SortRows(rows, 0);
   return rows;
+}
+
+std::vector<Verdict> Questions::Verdicts(const Requirement& requirement) {
+  Transaction t(db_, true);
+  const Rows snapshots = Run("snapshot_times");
+  const std::string key = NameKey(requirement.name);
+  std::map<std::string, ScanLists> linesOf;  // by snapshot
+  for (const auto& row : Run("lines_named", {LikePattern(key, " "), "%" + LikePattern(key, "%") + "%"}).rows) {
+    const auto list = ListIndex(*row[1].text);
+    if (!list) continue;
+    linesOf.try_emplace(*row[0].text, ScanLists(CompareLikeWindows)).first->second.At(*list).Add(*row[2].text);
+  }
+  t.Commit();
+  const bool metWithoutLines = CheckRequirement(requirement, ScanLists(CompareLikeWindows)).met;
+  std::vector<Verdict> verdicts;
+  verdicts.reserve(snapshots.rows.size());
+  for (const auto& row : snapshots.rows) {
+    const auto it = linesOf.find(*row[0].text);
+    const bool met = it == linesOf.end() ? metWithoutLines : CheckRequirement(requirement, it->second).met;
+    verdicts.push_back({*row[1].text, *row[2].text, met});
+  }
+  return verdicts;
 }
 
 Rows Questions::ReadOnly(const std::string& sql) {
