@@ -6,18 +6,21 @@
 #include <map>
 #include <set>
 
+#include "fleet/report_file.h"
+
 namespace runvane::fleet {
 namespace {
 
 // Times are "YYYY-MM-DDTHH:MM:SSZ" throughout, so their text order is their time order.
 constexpr std::size_t kDayLength = 10;
 
-std::chrono::sys_days Day(const std::string& time) {
+std::chrono::year_month_day Date(const std::string& time) {
   using namespace std::chrono;
-  return sys_days{year_month_day{year{std::stoi(time.substr(0, 4))},
-                                 month{static_cast<unsigned>(std::stoi(time.substr(5, 2)))},
-                                 day{static_cast<unsigned>(std::stoi(time.substr(8, 2)))}}};
+  return {year{std::stoi(time.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(time.substr(5, 2)))},
+          day{static_cast<unsigned>(std::stoi(time.substr(8, 2)))}};
 }
+
+std::chrono::sys_days Day(const std::string& time) { return std::chrono::sys_days{Date(time)}; }
 
 std::chrono::sys_seconds Moment(const std::string& time) {
   return Day(time) + std::chrono::hours{std::stoi(time.substr(11, 2))} +
@@ -74,6 +77,12 @@ void AppendCounts(std::vector<Cell>& row, const Coverage& c) {
 }
 
 }  // namespace
+
+bool IsDateOrUtcTime(const std::string& text) {
+  const std::string time = EndOfDay(text);
+  if (!IsUtcTime(time) || !Date(time).ok()) return false;
+  return std::stoi(time.substr(11, 2)) < 24 && std::stoi(time.substr(14, 2)) < 60 && std::stoi(time.substr(17, 2)) < 60;
+}
 
 std::string EndOfDay(const std::string& dateOrTime) {
   return dateOrTime.size() == kDayLength ? dateOrTime + "T23:59:59Z" : dateOrTime;

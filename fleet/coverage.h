@@ -53,6 +53,10 @@ Coverage CoverageAt(const std::vector<Verdict>& verdicts, const std::string& mom
 std::vector<HistoryPoint> HistoryOf(const std::vector<Verdict>& verdicts, const std::optional<std::string>& since,
                                     const std::string& until, int staleDays);
 
+// True for a real date ("2026-12-10") or UTC time ("2026-12-10T08:00:00Z");
+// "2026-02-30" is neither.
+bool IsDateOrUtcTime(const std::string& text);
+
 // "2026-12-10" -> "2026-12-10T23:59:59Z"; a full time stays as it is.
 std::string EndOfDay(const std::string& dateOrTime);
 

@@ -110,7 +110,7 @@ Options Parse(int argc, const char* const* argv) {
       o.staleDays = std::stoi(days);
     } else if (a == "--as-of") {
       o.asOf = value();
-      if (!IsUtcTime(*o.asOf) && !std::regex_match(*o.asOf, std::regex(R"(\d{4}-\d\d-\d\d)"))) {
+      if (!IsDateOrUtcTime(*o.asOf)) {
         throw Usage{"--as-of takes a date as 2026-12-13 or a UTC time as 2026-12-13T09:30:00Z"};
       }
     } else if (a == "--require") {
