@@ -35,7 +35,8 @@ const char* const kFleetUsage =
     "  history EXPR... [--since DATE]\n"
     "                            the same counts at the end of each day on which a snapshot was taken\n"
     "  report --output FILE [--require EXPR]... [--versions NAME]...\n"
-    "                            one HTML page with those answers for the runtimes that matter most, drawn\n"
+    "                            one HTML page with those answers for the runtimes that matter most, the\n"
+    "                            counts of coverage and history drawn as charts\n"
     "  sql \"SELECT ...\"          a read-only query against the views machines(machine, snapshots,\n"
     "                            last_taken), snapshots(snapshot, machine, taken, source), lines(snapshot,\n"
     "                            list, line, name, version), latest_lines(machine, list, line, name, version)\n"
@@ -105,8 +106,9 @@ Options Parse(int argc, const char* const* argv) {
       o.output = value();
     } else if (a == "--stale-days") {
       const std::string days = value();
-      if (!std::regex_match(days, std::regex(R"([1-9]\d{0,4})")))
+      if (!std::regex_match(days, std::regex(R"([1-9]\d{0,4})"))) {
         throw Usage{"--stale-days takes a number of days, as 30"};
+      }
       o.staleDays = std::stoi(days);
     } else if (a == "--as-of") {
       o.asOf = value();
@@ -167,8 +169,9 @@ Rows StaleMachines(const Rows& machines, const std::string& asOf, int staleDays)
   stale.columns = {"machine", "last_taken", "days"};
   for (const auto& row : machines.rows) {
     const std::string& taken = *row[1].text;
-    if (taken < freshFrom)
+    if (taken < freshFrom) {
       stale.rows.push_back({row[0], row[1], {std::to_string(WholeDaysBetween(taken, asOf)), true}});
+    }
   }
   SortRows(stale, 1);
   return stale;
