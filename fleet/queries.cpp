@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "common/collation.h"
 #include "common/text.h"
@@ -152,22 +154,35 @@ Rows Questions::Machines() {
 
 std::vector<Verdict> Questions::Verdicts(const Requirement& requirement) {
   Transaction t(db_, true);
-  const Rows snapshots = Run("snapshot_times");
+  Rows snapshots = Run("snapshot_times");
   const std::string key = NameKey(requirement.name);
-  std::map<std::string, ScanLists> linesOf;  // by snapshot
-  for (const auto& row : Run("lines_named", {LikePattern(key, " "), "%" + LikePattern(key, "%") + "%"}).rows) {
-    const auto list = ListIndex(*row[1].text);
-    if (!list) continue;
-    linesOf.try_emplace(*row[0].text, ScanLists(CompareLikeWindows)).first->second.At(*list).Add(*row[2].text);
-  }
+  Rows lines = Run("lines_named", {LikePattern(key, " "), "%" + LikePattern(key, "%") + "%"});
   t.Commit();
-  const bool metWithoutLines = CheckRequirement(requirement, ScanLists(CompareLikeWindows)).met;
+  // Each snapshot's lines of that name as (list, line) pairs, moved out of the rows.
+  using LineSet = std::vector<std::pair<std::size_t, std::string>>;
+  std::unordered_map<std::string, LineSet> linesOf;  // by snapshot
+  for (auto& row : lines.rows) {
+    if (const auto list = ListIndex(*row[1].text)) linesOf[*row[0].text].emplace_back(*list, std::move(*row[2].text));
+  }
+  // A machine mostly holds the same lines from one week to the next: each set is judged once.
+  std::map<LineSet, bool> metBy;
+  const auto judge = [&](LineSet& set) {
+    std::sort(set.begin(), set.end());
+    const auto [it, added] = metBy.try_emplace(set, false);
+    if (added) {
+      ScanLists lists(CompareLikeWindows);
+      for (const auto& [list, line] : set) lists.At(list).Add(line);
+      it->second = CheckRequirement(requirement, lists).met;
+    }
+    return it->second;
+  };
+  LineSet none;
   std::vector<Verdict> verdicts;
   verdicts.reserve(snapshots.rows.size());
-  for (const auto& row : snapshots.rows) {
+  for (auto& row : snapshots.rows) {
     const auto it = linesOf.find(*row[0].text);
-    const bool met = it == linesOf.end() ? metWithoutLines : CheckRequirement(requirement, it->second).met;
-    verdicts.push_back({*row[1].text, *row[2].text, met});
+    const bool met = judge(it == linesOf.end() ? none : it->second);
+    verdicts.push_back({std::move(*row[1].text), std::move(*row[2].text), met});
   }
   return verdicts;
 }
