@@ -14,7 +14,6 @@ namespace {
 constexpr const char* kMet = "#0072B2";
 constexpr const char* kMissing = "#D55E00";
 constexpr const char* kBar = "#56B4E9";
-constexpr const char* kInk = "#2C2C2C";
 constexpr const char* kRule = "#D0D0D0";
 
 std::string Num(double v) {
