@@ -59,7 +59,7 @@ for n in "${sizes[@]}"; do
     touch "$reports/.complete"
     echo "== $n machines: $((n * snapshots)) reports written in $(elapsed "$t0" "$(now)") s ($(du -sh "$reports" | cut -f1))"
   fi
-  files=$((n * snapshots))
+  files=$(find "$reports" -name "*.json" | wc -l)  # fewer than n x snapshots: some machines stop reporting
   for kind in sqlite postgresql; do
     if [ "$kind" = sqlite ]; then
       db=$work/fleet-$n.db
