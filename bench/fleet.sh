@@ -3,9 +3,9 @@
 # SNAPSHOTS weekly reports each (bench/make_fleet_reports.py, from the
 # bundled samples), ingested into SQLite and into PostgreSQL (a private
 # server, tests/fleet/with-postgres.sh, with its default settings); prints
-# the ingest rate, the time of `missing` and `versions` (best of three runs
-# of the program, start-up included) and the query plans that show the
-# indexes they use.
+# the ingest rate, the time of `missing`, `versions`, `coverage`, `history`
+# and `report` (best of three runs of the program, start-up included), the
+# page's size, and the query plans that show the indexes they use.
 #
 #   bench/fleet.sh [MACHINES...]      default: 1000 10000; SNAPSHOTS=20
 #
@@ -46,6 +46,8 @@ best_ms() {
 
 missing=(missing "Visual C++ 2015-2022 (x64)" ".NET Framework>=4.8")
 versions=(versions ".NET Runtime")
+# The page's own requirements, so that coverage and history time what the page counts.
+requirements=("Visual C++ 2015-2022 (x64)" "Visual C++ 2015-2022 (x86)" ".NET Framework>=4.8")
 # Times are wall-clock: on a shared machine compare them with the load.
 echo "runvane-fleet benchmark: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), snapshots per machine: $snapshots"
 for n in "${sizes[@]}"; do
@@ -57,7 +59,7 @@ for n in "${sizes[@]}"; do
     touch "$reports/.complete"
     echo "== $n machines: $((n * snapshots)) reports written in $(elapsed "$t0" "$(now)") s ($(du -sh "$reports" | cut -f1))"
   fi
-  files=$((n * snapshots))
+  files=$(find "$reports" -name "*.json" | wc -l)  # fewer than n x snapshots: some machines stop reporting
   for kind in sqlite postgresql; do
     if [ "$kind" = sqlite ]; then
       db=$work/fleet-$n.db
@@ -76,6 +78,11 @@ for n in "${sizes[@]}"; do
     echo "== $kind, $n machines x $snapshots snapshots: ingest $files reports ($lines lines) in $seconds s: $rate reports/s ($cpu s processor time of runvane-fleet)"
     echo "   missing ${missing[*]:1}: $(best_ms "$fleet" --db "$db" "${missing[@]}") ms"
     echo "   versions ${versions[*]:1}: $(best_ms "$fleet" --db "$db" "${versions[@]}") ms"
+    echo "   coverage of the page's 3 requirements: $(best_ms "$fleet" --db "$db" coverage "${requirements[@]}") ms"
+    echo "   history of the page's 3 requirements: $(best_ms "$fleet" --db "$db" history "${requirements[@]}") ms"
+    page=$work/fleet-$n-$kind.htm
+    echo "   report: $(best_ms "$fleet" --db "$db" report --output "$page") ms, the page $(du -k "$page" | cut -f1) KiB" \
+         "($(grep -o "<svg class='chart " "$page" | wc -l) charts)"
     echo "   answers: $("$fleet" --db "$db" --format csv "${missing[@]}" | tail -n +2 | wc -l) missing rows," \
          "$("$fleet" --db "$db" --format csv "${versions[@]}" | tail -n +2 | wc -l) versions"
     { "$fleet" --db "$db" --plan "${missing[@]}" 2>&1 >/dev/null || true; } | sed 's/^/   /'

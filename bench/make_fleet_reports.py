@@ -8,8 +8,10 @@ json writes them), varied: some lines left out, some taken from the other
 samples, runtimes at other patch levels. Its snapshots are a week apart, the
 last one this week; between two of them a few things change as they do on
 real machines: runtimes patched, a redistributable installed, a component
-removed. Files: OUT_DIR/WS-00001/2026-12-13.json. The same arguments give
-the same reports.
+removed. One machine in 25 stops reporting five weeks or more before the
+end (retired, or its task broken), so that the fleet has stale machines.
+Files: OUT_DIR/WS-00001/2026-12-13.json. The same arguments give the same
+reports.
 """
 import copy
 import datetime
@@ -100,7 +102,12 @@ def main():
         folder = os.path.join(out, computer)
         os.makedirs(folder, exist_ok=True)
         lists = start_lists(bases[k], bases[:k] + bases[k + 1:], rng)
-        for s in range(snapshots):
+        # Its own generator: the other machines' reports stay as they were.
+        silent = random.Random("silent-%d" % n)
+        reported = snapshots
+        if silent.random() < 0.04 and snapshots > 5:
+            reported = silent.randint(1, snapshots - 5)
+        for s in range(reported):
             taken = last - datetime.timedelta(weeks=snapshots - 1 - s, minutes=rng.randint(0, 600))
             write(os.path.join(folder, taken.strftime("%Y-%m-%d") + ".json"), samples[k], computer, taken, lists)
             lists = step(lists, pool, rng)

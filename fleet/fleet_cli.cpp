@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fleet/coverage.h"
 #include "fleet/fleet_page.h"
 #include "fleet/ingest.h"
 #include "fleet/queries.h"
@@ -29,8 +30,13 @@ const char* const kFleetUsage =
     "  changes [--since DATE] [--machine NAME]\n"
     "                            lines added and removed between successive snapshots of each machine\n"
     "  machines                  each machine with its latest snapshot's time and line counts\n"
+    "  coverage EXPR...          per requirement, how many machines meet it, miss it, or are stale (their\n"
+    "                            latest snapshot older than --stale-days)\n"
+    "  history EXPR... [--since DATE]\n"
+    "                            the same counts at the end of each day on which a snapshot was taken\n"
     "  report --output FILE [--require EXPR]... [--versions NAME]...\n"
-    "                            one HTML page with those answers for the runtimes that matter most\n"
+    "                            one HTML page with those answers for the runtimes that matter most, the\n"
+    "                            counts of coverage and history drawn as charts\n"
     "  sql \"SELECT ...\"          a read-only query against the views machines(machine, snapshots,\n"
     "                            last_taken), snapshots(snapshot, machine, taken, source), lines(snapshot,\n"
     "                            list, line, name, version), latest_lines(machine, list, line, name, version)\n"
@@ -38,6 +44,8 @@ const char* const kFleetUsage =
     "  --db TARGET     an SQLite file (default fleet.db, made when missing) or a PostgreSQL address\n"
     "  --format F      answers as an aligned table (text, the default), csv, or json (an array of objects)\n"
     "  --plan          print on standard error how the database runs each query\n"
+    "  --stale-days N  a machine without a snapshot in the last N days is stale (default 30)\n"
+    "  --as-of TIME    count as of a UTC time (2026-12-13T09:30:00Z, or a date: its end), not now\n"
     "  --version       print the program's name and version\n"
     "\n"
     "Exit status: 0; 1 when `missing` finds a machine that misses a requirement, or `ingest` skipped a\n"
@@ -53,6 +61,8 @@ struct Options {
   std::vector<std::string> args;
   std::optional<std::string> since, machine, output;
   std::vector<std::string> requirements, versions;
+  int staleDays = 30;
+  std::optional<std::string> asOf;
 };
 
 // The default questions of the page: the runtimes most programs need.
@@ -94,6 +104,17 @@ Options Parse(int argc, const char* const* argv) {
       o.machine = value();
     } else if (a == "--output") {
       o.output = value();
+    } else if (a == "--stale-days") {
+      const std::string days = value();
+      if (!std::regex_match(days, std::regex(R"([1-9]\d{0,4})"))) {
+        throw Usage{"--stale-days takes a number of days, as 30"};
+      }
+      o.staleDays = std::stoi(days);
+    } else if (a == "--as-of") {
+      o.asOf = value();
+      if (!IsDateOrUtcTime(*o.asOf)) {
+        throw Usage{"--as-of takes a date as 2026-12-13 or a UTC time as 2026-12-13T09:30:00Z"};
+      }
     } else if (a == "--require") {
       o.requirements.push_back(value());
     } else if (a == "--versions") {
@@ -140,6 +161,25 @@ void WriteWhole(const std::string& path, const std::string& bytes) {
   }
 }
 
+// machine, last_taken, days: the machines whose latest snapshot is older
+// than the limit, the longest silent first.
+Rows StaleMachines(const Rows& machines, const std::string& asOf, int staleDays) {
+  const std::string freshFrom = ShiftDays(asOf, -staleDays);
+  Rows stale;
+  stale.columns = {"machine", "last_taken", "days"};
+  for (const auto& row : machines.rows) {
+    const std::string& taken = *row[1].text;
+    if (taken < freshFrom) {
+      stale.rows.push_back({row[0], row[1], {std::to_string(WholeDaysBetween(taken, asOf)), true}});
+    }
+  }
+  SortRows(stale, 1);
+  return stale;
+}
+
+// The moment counts are taken at: --as-of (a date: its last second), or now.
+std::string AsOf(const Options& o) { return o.asOf ? EndOfDay(*o.asOf) : UtcTimeText(std::time(nullptr)); }
+
 int Report(Questions& q, const Options& o, std::ostream& err) {
   std::vector<std::string> texts = o.requirements;
   if (texts.empty()) texts.assign(std::begin(kPageRequirements), std::end(kPageRequirements));
@@ -150,21 +190,34 @@ int Report(Questions& q, const Options& o, std::ostream& err) {
 
   FleetPage page;
   page.generatedUtc = UtcTimeText(std::time(nullptr));
+  page.asOf = AsOf(o);
+  page.staleDays = o.staleDays;
   Rows machines = q.Machines();
   page.machineCount = static_cast<int>(machines.rows.size());
+  std::vector<PageSection> missingSections;
   for (const Requirement& r : *requirements) {
+    const std::vector<Verdict> verdicts = q.Verdicts(r);
+    page.coverage.push_back({r.text, CoverageAt(verdicts, page.asOf, o.staleDays)});
+    page.history.push_back({r.text, HistoryOf(verdicts, std::nullopt, page.asOf, o.staleDays)});
     Rows missing = q.Missing({r});
     const std::string count = std::to_string(missing.rows.size()) + " of " + std::to_string(page.machineCount);
-    page.summaryLines.push_back(r.text + ": " + count + " machines miss it");
     // The requirement column is the heading already.
     for (auto& row : missing.rows) row.erase(row.begin() + 1);
     missing.columns.erase(missing.columns.begin() + 1);
-    page.sections.push_back({"Missing: " + r.text, count + " machines", std::move(missing), "Every machine meets it."});
+    missingSections.push_back({"Missing: " + r.text, count + " machines, by their latest snapshot", std::move(missing),
+                               "Every machine meets it.", Figure::None});
   }
+  // The charts first (stale machines, versions), then the long lists.
+  Rows stale = StaleMachines(machines, page.asOf, o.staleDays);
+  const std::string days = std::to_string(o.staleDays) + " days";
+  page.sections.push_back({"Stale: no snapshot in " + days,
+                           std::to_string(stale.rows.size()) + " machines, longest first", std::move(stale),
+                           "Every machine sent a report in the last " + days + ".", Figure::Silence});
   for (const auto& name : names) {
-    page.sections.push_back({"Versions: " + name, "", q.Versions(name), "No machine has it."});
+    page.sections.push_back({"Versions: " + name, "", q.Versions(name), "No machine has it.", Figure::Versions});
   }
-  page.sections.push_back({"Machines", "", std::move(machines), "No machine yet."});
+  for (auto& s : missingSections) page.sections.push_back(std::move(s));
+  page.sections.push_back({"Machines", "", std::move(machines), "No machine yet.", Figure::None});
   WriteWhole(*o.output, WriteFleetPage(page));
   return 0;
 }
@@ -190,9 +243,10 @@ int Dispatch(const Options& o, std::ostream& out, std::ostream& err) {
     print(rows);
     return n.skipped ? 1 : 0;
   }
+  constexpr const char* kNameRequirements =
+      "name one or more requirements, as \"Visual C++ 2015-2022 (x64)\" or \".NET Framework>=4.8\"";
   if (o.command == "missing") {
-    expect(!o.args.empty(),
-           "name one or more requirements, as \"Visual C++ 2015-2022 (x64)\" or \".NET Framework>=4.8\"");
+    expect(!o.args.empty(), kNameRequirements);
     const auto requirements = ParseAll(o.args, err);
     if (!requirements) return 2;
     const Rows rows = q.Missing(*requirements);
@@ -204,11 +258,29 @@ int Dispatch(const Options& o, std::ostream& out, std::ostream& err) {
     print(q.Versions(o.args[0]));
     return 0;
   }
+  static const std::regex kDate(R"(\d{4}-\d\d-\d\d(T\d\d:\d\d(:\d\d)?Z?)?)");
+  if (o.since && !std::regex_match(*o.since, kDate)) throw Usage{"--since takes a date as 2026-11-13"};
   if (o.command == "changes") {
     expect(o.args.empty(), "takes only --since DATE and --machine NAME");
-    static const std::regex kDate(R"(\d{4}-\d\d-\d\d(T\d\d:\d\d(:\d\d)?Z?)?)");
-    if (o.since && !std::regex_match(*o.since, kDate)) throw Usage{"--since takes a date as 2026-11-13"};
     print(q.Changes(o.since, o.machine));
+    return 0;
+  }
+  if (o.command == "coverage" || o.command == "history") {
+    expect(!o.args.empty(), kNameRequirements);
+    const auto requirements = ParseAll(o.args, err);
+    if (!requirements) return 2;
+    const std::string asOf = AsOf(o);
+    std::vector<RequirementCoverage> coverage;
+    std::vector<RequirementHistory> history;
+    for (const Requirement& r : *requirements) {
+      const std::vector<Verdict> verdicts = q.Verdicts(r);
+      if (o.command == "coverage") {
+        coverage.push_back({r.text, CoverageAt(verdicts, asOf, o.staleDays)});
+      } else {
+        history.push_back({r.text, HistoryOf(verdicts, o.since, asOf, o.staleDays)});
+      }
+    }
+    print(o.command == "coverage" ? CoverageRows(coverage) : HistoryRows(history));
     return 0;
   }
   if (o.command == "machines") {

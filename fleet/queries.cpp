@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "common/collation.h"
+#include "common/text.h"
 #include "fleet/sql_texts.h"
 #include "reports/report_writers.h"
+#include "scan/categories.h"
 #include "scan/scan_diff.h"
 
 namespace runvane::fleet {
@@ -14,6 +18,37 @@ namespace {
 Cell Text(std::string text) { return {std::move(text), false}; }
 
 std::size_t ToIndex(const Cell& c) { return static_cast<std::size_t>(std::stoul(c.text.value_or("0"))); }
+
+// A LIKE pattern that matches at least the texts whose compared form is
+// `key`, its words joined by `between`. A letter beyond ASCII stands as "_"
+// (any one character): LIKE folds the case of ASCII letters only.
+std::string LikePattern(std::string_view key, std::string_view between) {
+  std::string pattern;
+  for (std::size_t i = 0; i < key.size();) {
+    const char c = key[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      NextCodePoint(key, i);
+      pattern += '_';
+      continue;
+    }
+    ++i;
+    if (c == ' ') {
+      pattern += between;
+      continue;
+    }
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+// A list's index from its title in the lines view.
+std::optional<std::size_t> ListIndex(const std::string& title) {
+  for (const CategoryInfo& c : Categories()) {
+    if (title == reports::ReportListTitle(c.category)) return static_cast<std::size_t>(c.category);
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -115,6 +150,41 @@ Rows Questions::Machines() {
   t.Commit();
   SortRows(rows, 0);
   return rows;
+}
+
+std::vector<Verdict> Questions::Verdicts(const Requirement& requirement) {
+  Transaction t(db_, true);
+  Rows snapshots = Run("snapshot_times");
+  const std::string key = NameKey(requirement.name);
+  Rows lines = Run("lines_named", {LikePattern(key, " "), "%" + LikePattern(key, "%") + "%"});
+  t.Commit();
+  // Each snapshot's lines of that name as (list, line) pairs, moved out of the rows.
+  using LineSet = std::vector<std::pair<std::size_t, std::string>>;
+  std::unordered_map<std::string, LineSet> linesOf;  // by snapshot
+  for (auto& row : lines.rows) {
+    if (const auto list = ListIndex(*row[1].text)) linesOf[*row[0].text].emplace_back(*list, std::move(*row[2].text));
+  }
+  // A machine mostly holds the same lines from one week to the next: each set is judged once.
+  std::map<LineSet, bool> metBy;
+  const auto judge = [&](LineSet& set) {
+    std::sort(set.begin(), set.end());
+    const auto [it, added] = metBy.try_emplace(set, false);
+    if (added) {
+      ScanLists lists(CompareLikeWindows);
+      for (const auto& [list, line] : set) lists.At(list).Add(line);
+      it->second = CheckRequirement(requirement, lists).met;
+    }
+    return it->second;
+  };
+  LineSet none;
+  std::vector<Verdict> verdicts;
+  verdicts.reserve(snapshots.rows.size());
+  for (auto& row : snapshots.rows) {
+    const auto it = linesOf.find(*row[0].text);
+    const bool met = judge(it == linesOf.end() ? none : it->second);
+    verdicts.push_back({std::move(*row[1].text), std::move(*row[2].text), met});
+  }
+  return verdicts;
 }
 
 Rows Questions::ReadOnly(const std::string& sql) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fleet/coverage.h"
 #include "fleet/database.h"
 #include "scan/requirements.h"
 
@@ -31,6 +32,9 @@ class Questions {
   Rows Changes(const std::optional<std::string>& since, const std::optional<std::string>& machine);
   // machine, last_taken, snapshots, and the latest snapshot's line count per list.
   Rows Machines();
+  // Every snapshot judged against a requirement (the --require rule), for
+  // the counts of coverage.h.
+  std::vector<Verdict> Verdicts(const Requirement& requirement);
   // A read-only query against the documented views.
   Rows ReadOnly(const std::string& sql);
 

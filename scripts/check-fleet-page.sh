@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # runvane-fleet's HTML page in a real browser (Debian's chromium, headless):
-# the reports of every sample machine ingested, the page written and read
-# back from the document the browser builds: the machine names (one is
-# markup: "PC-<b>&\"'") stand in the machines table as text, no element
-# came from a name, the one script is the page's own and sorts a table by
-# the clicked column; a screenshot in out/.
+# the reports of every sample machine and of a generated fleet with twenty
+# weeks of history (bench/make_fleet_reports.py) ingested, the page written
+# and read back from the document the browser builds: the charts' numbers
+# (their data- attributes) are the answers of `coverage`, `history` and
+# `versions`; the machine names (one is markup: "PC-<b>&\"'", stale here, so
+# that it is drawn in a chart too) stand in the tables and the SVG as text,
+# no element came from a name, the one script is the page's own and sorts a
+# table by the clicked column; a screenshot in out/.
 #
 #   scripts/check-fleet-page.sh [SHOT.png]    default: out/fleet-page.png
 #
@@ -25,28 +28,55 @@ trap 'rm -rf "$work"' EXIT
 # No sandbox: the checks run as root in containers, where it cannot start.
 browser() { timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/profile" "$@" 2>>"$work/chromium.log"; }
 
-mkdir -p "$work/reports"
+mkdir -p "$work/reports/samples"
 for sample in samples/*/; do
   name=$(basename "$sample")
-  "$scan" --machine "$sample" --format json --output "$work/reports/$name.json"
+  "$scan" --machine "$sample" --format json --output "$work/reports/samples/$name.json"
 done
+# Fixed times, whatever the samples' clocks say: the markup-named machine
+# last reported in October, the others on the day the counts are taken.
+/usr/bin/python3 - "$work/reports/samples" <<'PY'
+import glob, json, sys
+for path in glob.glob(sys.argv[1] + "/*.json"):
+    report = json.load(open(path, encoding="utf-8"))
+    hostile = "<b>" in report["sys_info"]["computer"]
+    report["report"]["generated_utc"] = "2026-10-01T08:00:00Z" if hostile else "2026-12-13T09:30:15Z"
+    json.dump(report, open(path, "w", encoding="utf-8"), ensure_ascii=False)
+PY
+python3 bench/make_fleet_reports.py 40 20 "$work/reports/fleet" \
+  "$work/reports/samples/"{win10-x64,win7-x86,winxp-x86,win2000-x86}.json
 "$fleet" --db "$work/fleet.db" ingest "$work/reports" >/dev/null
-"$fleet" --db "$work/fleet.db" --format json machines >"$work/machines.json"
-"$fleet" --db "$work/fleet.db" report --output "$work/fleet.htm"
+as_of=2026-12-13
+requirements=("Visual C++ 2015-2022 (x64)" "Visual C++ 2015-2022 (x86)" ".NET Framework>=4.8")
+versions=(".NET Framework" ".NET Runtime" "ASP.NET Core Runtime" "Windows Desktop Runtime" "Java 8 Update")
+answer() { "$fleet" --db "$work/fleet.db" --format json --as-of "$as_of" "$@"; }
+answer machines >"$work/machines.json"
+answer coverage "${requirements[@]}" >"$work/coverage.json"
+answer history "${requirements[@]}" >"$work/history.json"
+for i in "${!versions[@]}"; do answer versions "${versions[$i]}" >"$work/versions-$i.json"; done
+"$fleet" --db "$work/fleet.db" --as-of "$as_of" report --output "$work/fleet.htm"
 
 failed=0
 browser --dump-dom "file://$work/fleet.htm" >"$work/dom.html"
-if /usr/bin/python3 - "$work/dom.html" "$work/machines.json" <<'PY'; then
+if /usr/bin/python3 - "$work" "$as_of" "${versions[@]}" <<'PY'; then
+import datetime
 import json
 import sys
 
 import html5lib
 
-dom = html5lib.parse(open(sys.argv[1], encoding="utf-8").read(), namespaceHTMLElements=False)
-machines = [m["machine"] for m in json.load(open(sys.argv[2], encoding="utf-8"))]
+work, as_of, version_names = sys.argv[1], sys.argv[2], sys.argv[3:]
+load = lambda name: json.load(open("%s/%s.json" % (work, name), encoding="utf-8"))
+dom = html5lib.parse(open(work + "/dom.html", encoding="utf-8").read(), namespaceHTMLElements=False)
+for e in dom.iter():  # SVG's elements by their plain names: "svg", not "{http://www.w3.org/2000/svg}svg"
+    if isinstance(e.tag, str):
+        e.tag = e.tag.rpartition("}")[2]
+machine_rows = load("machines")
+machines = [m["machine"] for m in machine_rows]
 faults = []
 allowed = {"html", "head", "meta", "title", "link", "style", "body", "div", "h1", "h2", "h3", "p", "strong",
-           "span", "table", "thead", "tbody", "tr", "th", "td", "script"}
+           "span", "table", "thead", "tbody", "tr", "th", "td", "script", "details", "summary",
+           "svg", "defs", "pattern", "g", "rect", "circle", "line", "polyline", "text"}
 names = {e.tag for e in dom.iter()}
 if not names <= allowed:
     faults.append("elements from names: %s" % sorted(names - allowed))
@@ -72,6 +102,43 @@ else:
         faults.append("machines table %r, not %r" % (shown, machines))
 if 'PC-<b>&"\'' not in machines:
     faults.append("the markup-named sample machine is missing: %r" % machines)
+
+# The charts read back: every number drawn is the command line's answer.
+charts = lambda kind: [s for s in dom.iter("svg") if kind in s.get("class", "").split()]
+counts = lambda e: {k: int(e.get("data-" + k)) for k in ("machines", "met", "missing", "stale")}
+drawn = [dict(requirement=s.get("data-requirement"), **counts(s)) for s in charts("coverage")]
+if drawn != load("coverage"):
+    faults.append("coverage bars %r, not %r" % (drawn, load("coverage")))
+drawn = [dict(day=g.get("data-day"), requirement=s.get("data-requirement"), **counts(g))
+         for s in charts("history") for g in s.iter("g")]
+if drawn != load("history"):
+    faults.append("history charts %r, not %r" % (drawn, load("history")))
+if len({row["day"] for row in load("history")}) < 20:
+    faults.append("fewer than twenty days of history: %r" % load("history"))
+bars = lambda s: [(g.get("data-label"), int(g.get("data-value")), g.get("data-marked") == "1") for g in s.iter("g")]
+version_charts = [s for s in charts("bars") if s.get("data-chart") == "versions"]
+if len(version_charts) != len(version_names):
+    faults.append("%d version charts for %d names" % (len(version_charts), len(version_names)))
+for i, (name, chart) in enumerate(zip(version_names, version_charts)):
+    answer = load("versions-%d" % i)
+    newest = max((i for i, row in enumerate(answer) if row["version"] is not None), default=None)
+    want = [(row["version"] or "(no version)", row["machines"], i == newest) for i, row in enumerate(answer)]
+    if bars(chart) != want:
+        faults.append("versions of %s drawn %r, not %r" % (name, bars(chart), want))
+# Stale: no snapshot in the 30 days before the end of the day counted at.
+end = datetime.datetime.fromisoformat(as_of + "T23:59:59+00:00")
+when = lambda m: datetime.datetime.fromisoformat(m["last_taken"].replace("Z", "+00:00"))
+stale = sorted((m for m in machine_rows if when(m) < end - datetime.timedelta(days=30)), key=lambda m: m["last_taken"])
+want = [(m["machine"], (end - when(m)).days, False) for m in stale]
+stale_charts = [s for s in charts("bars") if s.get("data-chart") == "stale"]
+if len(stale_charts) != 1 or bars(stale_charts[0]) != want:
+    faults.append("stale machines drawn %r, not %r" % ([bars(s) for s in stale_charts], want))
+else:
+    labels = ["".join(t.itertext()) for t in stale_charts[0].iter("text")]
+    if 'PC-<b>&"\'' not in labels:
+        faults.append("the markup-named machine is not a text of the stale chart: %r" % labels)
+if any(s.find("title") is None or not s.get("aria-label") for s in dom.iter("svg") if "chart" in s.get("class", "").split()):
+    faults.append("a chart without its title and aria-label")
 for fault in faults:
     print("  " + fault)
 sys.exit(1 if faults else 0)
