@@ -48,6 +48,6 @@ class BoundedReader {
   std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> blocks_;
 };
 
-[[noreturn]] void Fail(std::string message);
+[[noreturn]] void ThrowReadFault(std::string message);
 
 }  // namespace runvane::pe

@@ -27,11 +27,11 @@ struct Headers {
 };
 
 Headers ReadHeaders(BoundedReader& r) {
-  if (r.Size() < 2 || r.U16(0, "DOS header") != 0x5a4d) Fail("not a Windows program (no MZ header)");
-  if (r.Size() < 0x40) Fail("truncated DOS header");
+  if (r.Size() < 2 || r.U16(0, "DOS header") != 0x5a4d) ThrowReadFault("not a Windows program (no MZ header)");
+  if (r.Size() < 0x40) ThrowReadFault("truncated DOS header");
   const std::uint32_t pe = r.U32(0x3c, "DOS header");
   if (!r.Has(pe, 4) || r.U32(pe, "PE header") != 0x00004550) {
-    Fail("not a Windows program (an MS-DOS or 16-bit program)");
+    ThrowReadFault("not a Windows program (an MS-DOS or 16-bit program)");
   }
   Headers h;
   PeImage& img = h.image;
@@ -41,9 +41,9 @@ Headers ReadHeaders(BoundedReader& r) {
   const std::uint16_t optionalSize = r.U16(coff + 16, "file header");
   img.isDll = (r.U16(coff + 18, "file header") & 0x2000) != 0;
   const std::uint64_t opt = coff + 20;
-  if (optionalSize < 2) Fail("not a Windows program (no optional header)");
+  if (optionalSize < 2) ThrowReadFault("not a Windows program (no optional header)");
   const std::uint16_t magic = r.U16(opt, "optional header");
-  if (magic != 0x10b && magic != 0x20b) Fail("not a Windows program (unknown optional header)");
+  if (magic != 0x10b && magic != 0x20b) ThrowReadFault("not a Windows program (unknown optional header)");
   img.is64 = magic == 0x20b;
   // The fields up to the directory count; PE32+ widens the image base and the stack sizes.
   const std::uint64_t fixedSize = img.is64 ? 112 : 96;
@@ -63,7 +63,9 @@ Headers ReadHeaders(BoundedReader& r) {
     if (at + 8 > opt + optionalSize) break;  // the header is shorter than its count says
     h.layout.directories.push_back({r.U32(at, "data directories"), r.U32(at + 4, "data directories")});
   }
-  if (sectionCount > kMaxSections) Fail("damaged section table (" + std::to_string(sectionCount) + " sections)");
+  if (sectionCount > kMaxSections) {
+    ThrowReadFault("damaged section table (" + std::to_string(sectionCount) + " sections)");
+  }
   if (sectionAlignment < 0x1000) sectionAlignment = fileAlignment;
   const std::uint64_t table = opt + optionalSize;
   for (std::uint16_t i = 0; i < sectionCount; ++i) {
@@ -86,7 +88,7 @@ std::vector<std::string> ReadImports(BoundedReader& r, const ImageLayout& layout
   if (dir.rva == 0) return names;
   std::uint64_t at = layout.Offset(dir.rva, "import table");
   for (std::size_t i = 0;; ++i, at += 20) {
-    if (i == kMaxDescriptors) Fail("damaged import table (no end)");
+    if (i == kMaxDescriptors) ThrowReadFault("damaged import table (no end)");
     const auto d = r.Bytes(at, 20, "import table");
     if (std::all_of(d.begin(), d.end(), [](std::uint8_t b) { return b == 0; })) break;
     const std::uint32_t nameRva = r.U32(at + 12, "import table");
@@ -104,14 +106,14 @@ std::vector<std::string> ReadDelayImports(BoundedReader& r, const ImageLayout& l
   if (dir.rva == 0) return names;
   std::uint64_t at = layout.Offset(dir.rva, "delay import table");
   for (std::size_t i = 0;; ++i, at += 32) {
-    if (i == kMaxDescriptors) Fail("damaged delay import table (no end)");
+    if (i == kMaxDescriptors) ThrowReadFault("damaged delay import table (no end)");
     const auto d = r.Bytes(at, 32, "delay import table");
     if (std::all_of(d.begin(), d.end(), [](std::uint8_t b) { return b == 0; })) break;
     const std::uint32_t attributes = r.U32(at, "delay import table");
     std::uint64_t nameRva = r.U32(at + 4, "delay import table");
     if (nameRva == 0) break;
     if ((attributes & 1) == 0 && nameRva >= layout.imageBase) nameRva -= layout.imageBase;
-    if (nameRva > 0xffffffffu) Fail("damaged delay import table");
+    if (nameRva > 0xffffffffu) ThrowReadFault("damaged delay import table");
     names.push_back(r.CString(layout.Offset(static_cast<std::uint32_t>(nameRva), "delay import table"), kMaxDllName,
                               "delay import table"));
   }
@@ -128,7 +130,7 @@ std::uint64_t ImageLayout::Offset(std::uint32_t rva, const char* what) const {
     }
   }
   if (rva < sizeOfHeaders || sections.empty()) return rva;
-  Fail(std::string("damaged ") + what + " (an address outside every section)");
+  ThrowReadFault(std::string("damaged ") + what + " (an address outside every section)");
 }
 
 std::string MachineName(std::uint16_t machine) {

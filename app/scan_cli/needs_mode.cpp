@@ -20,7 +20,7 @@ int RunNeeds(const Options& options, const Host& host) {
   needs::ProgramReader reader(*files);
   const needs::Judge judge(*opened->machine, lists);
   const needs::PathsChecked checked = needs::CheckPaths(options.needsPaths, reader, judge);
-  for (const auto& error : checked.unreadable) Fail(error);
+  for (const auto& error : checked.unreadable) Note(error);
   const bool unreadable = !checked.unreadable.empty();
   const auto& verdicts = checked.verdicts;
   const bool json = options.format == reports::ReportFormat::Json;
