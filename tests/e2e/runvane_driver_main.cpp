@@ -79,6 +79,7 @@
 #include "app/window_ids.h"
 #include "desktop/text_window_ids.h"
 #include "driver_protocol.h"
+#include "platform/win/wide_text_win.h"
 #include "scan/scan.h"
 
 namespace {
@@ -92,21 +93,8 @@ std::size_t g_windowProcess = 0;  // the latest launch without arguments: the on
 HWND g_box = nullptr;
 Clock::time_point g_lastCommand = Clock::now();
 
-std::string Utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
-
-std::wstring Wide(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
+using runvane::platform::FromWide;
+using runvane::platform::ToWide;
 
 void Say(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -316,12 +304,12 @@ DWORD WindowOwner(const std::vector<ProcessEntry>& processes) {
 
 void Launch(const std::string& args) {
   std::wstring line = L"\"" + g_exe + L"\"";
-  if (!args.empty()) line += L" " + Wide(args);
+  if (!args.empty()) line += L" " + ToWide(args);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(g_exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    Fail("cannot start " + Utf8(g_exe));
+    Fail("cannot start " + FromWide(g_exe));
   }
   CloseHandle(pi.hThread);
   g_processes.push_back(pi);
@@ -331,7 +319,7 @@ void Launch(const std::string& args) {
 
 void RunToFile(const std::string& exe, const std::string& out) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE file = CreateFileW(Wide(out).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+  HANDLE file = CreateFileW(ToWide(out).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) Fail("cannot write " + out);
   STARTUPINFOW si{};
@@ -341,8 +329,8 @@ void RunToFile(const std::string& exe, const std::string& out) {
   si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   const std::size_t bar = exe.find('|');
-  std::wstring line = L"\"" + Wide(exe.substr(0, bar)) + L"\"";
-  if (bar != std::string::npos) line += L" " + Wide(exe.substr(bar + 1));
+  std::wstring line = L"\"" + ToWide(exe.substr(0, bar)) + L"\"";
+  if (bar != std::string::npos) line += L" " + ToWide(exe.substr(bar + 1));
   PROCESS_INFORMATION pi{};
   const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
   CloseHandle(file);
@@ -358,15 +346,15 @@ void RunToFile(const std::string& exe, const std::string& out) {
 
 void Dump(HWND main) {
   HWND header = GetDlgItem(main, runvane::kIdHeader);
-  Say("caption: " + Utf8(TextOf(main)));
-  Say("title: " + Utf8(TextOf(GetDlgItem(header, runvane::kIdTitle))));
-  Say("subtitle: " + Utf8(TextOf(GetDlgItem(header, runvane::kIdSubTitle))));
-  Say("usrtype: " + Utf8(TextOf(GetDlgItem(header, runvane::kIdUsrType))));
+  Say("caption: " + FromWide(TextOf(main)));
+  Say("title: " + FromWide(TextOf(GetDlgItem(header, runvane::kIdTitle))));
+  Say("subtitle: " + FromWide(TextOf(GetDlgItem(header, runvane::kIdSubTitle))));
+  Say("usrtype: " + FromWide(TextOf(GetDlgItem(header, runvane::kIdUsrType))));
   Say("begin-dump");
-  Say(Utf8(TextOf(Status(main))));
+  Say(FromWide(TextOf(Status(main))));
   for (int i = 0; i < 4; ++i) {
     Say("");
-    Say(Utf8(TextOf(GetDlgItem(main, runvane::kIdListTitle0 + i))));
+    Say(FromWide(TextOf(GetDlgItem(main, runvane::kIdListTitle0 + i))));
     HWND list = GetDlgItem(main, runvane::kIdList0 + i);
     const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < count; ++row) {
@@ -376,7 +364,7 @@ void Dump(HWND main) {
       const LRESULT got =
           SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
       text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-      Say(Utf8(text));
+      Say(FromWide(text));
     }
   }
   Say("end-dump");
@@ -394,7 +382,7 @@ ListPoint LinePoint(const std::string& arg) {
   const std::size_t eq = arg.find('=');
   if (eq == std::string::npos) Fail("expected LIST=TEXT, not " + arg);
   HWND list = GetDlgItem(RequireMain(), runvane::kIdList0 + std::stoi(arg.substr(0, eq)));
-  const std::wstring text = Wide(arg.substr(eq + 1));
+  const std::wstring text = ToWide(arg.substr(eq + 1));
   const LRESULT row =
       SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
   if (row == LB_ERR) Fail("no line " + arg);
@@ -445,7 +433,7 @@ void PrintBox(HWND box) {
     const bool isDefault = (GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
     buttons += std::string(buttons.empty() ? "" : " ") + b.name + (isDefault ? "*" : "");
   }
-  Say(runvane::e2e::BoxLines(Utf8(TextOf(box)), Utf8(TextOf(GetDlgItem(box, 0xFFFF))), buttons));
+  Say(runvane::e2e::BoxLines(FromWide(TextOf(box)), FromWide(TextOf(GetDlgItem(box, 0xFFFF))), buttons));
 }
 
 // A visible top-level window of class `cls` that process `pid` owns.
@@ -478,7 +466,7 @@ HWND FocusOfWindow() {
   return info.hwndFocus;
 }
 
-std::string Visible(const std::wstring& text) { return runvane::e2e::Visible(Utf8(text)); }
+std::string Visible(const std::wstring& text) { return runvane::e2e::Visible(FromWide(text)); }
 
 // The clipboard's text in one format, while the clipboard is open.
 std::wstring ClipboardText(UINT format) {
@@ -520,7 +508,7 @@ std::string WidestLine() {
     }
   }
   if (widest.empty()) Fail("no line to hover");
-  return std::to_string(widestList) + "=" + Utf8(widest);
+  return std::to_string(widestList) + "=" + FromWide(widest);
 }
 
 // The steps on the lists, their context menu, the clipboard and the tooltip.
@@ -647,8 +635,8 @@ HWND WaitForDialogWith(int id, const wchar_t* cls, const char* what) {
 // folder and file type boxes are drop-down lists).
 void ChooseInOpenDialog(const std::string& path) {
   HWND dialog = WaitForDialogWith(0, L"Edit", "open dialog");
-  Say("open dialog: " + Utf8(TextOf(dialog)));
-  const std::wstring wide = Wide(path);
+  Say("open dialog: " + FromWide(TextOf(dialog)));
+  const std::wstring wide = ToWide(path);
   SendMessageW(VisibleChildOf(dialog, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
   if (!WaitFor([dialog] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) Fail("the open dialog stays");
@@ -661,11 +649,11 @@ void PrintTextWindow(HWND window) {
     HWND button = GetDlgItem(window, id);
     if (!button || !IsWindowVisible(button)) continue;
     const bool isDefault = (GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
-    buttons += std::string(buttons.empty() ? "" : " ") + Utf8(TextOf(button)) + (isDefault ? "*" : "");
+    buttons += std::string(buttons.empty() ? "" : " ") + FromWide(TextOf(button)) + (isDefault ? "*" : "");
   }
-  Say("text-window-title: " + Utf8(TextOf(window)));
+  Say("text-window-title: " + FromWide(TextOf(window)));
   Say("text-window-text: " +
-      runvane::e2e::Visible(Utf8(TextOf(GetDlgItem(window, runvane::desktop::kTextWindowText)))));
+      runvane::e2e::Visible(FromWide(TextOf(GetDlgItem(window, runvane::desktop::kTextWindowText)))));
   Say("text-window-buttons: " + buttons);
 }
 
@@ -736,7 +724,7 @@ void DoDblclkNotify(const std::string& arg) {
 
 void DoWaitLines(const std::string& arg) {
   const std::size_t eq = arg.rfind('=');
-  const std::wstring file = Wide(arg.substr(0, eq));
+  const std::wstring file = ToWide(arg.substr(0, eq));
   const int want = std::stoi(arg.substr(eq + 1));
   if (!WaitFor([&] { return LineCount(file) >= want; })) Fail("fewer than " + std::to_string(want) + " lines");
   Say("lines " + std::to_string(LineCount(file)));
@@ -784,7 +772,7 @@ void DoBox(const std::string& arg) {
 
 void DoUpdateBox(const std::string& arg) {
   HWND box = WaitForBox(arg);
-  Say("update check: " + runvane::e2e::Visible(Utf8(TextOf(GetDlgItem(box, 0xFFFF)))));
+  Say("update check: " + runvane::e2e::Visible(FromWide(TextOf(GetDlgItem(box, 0xFFFF)))));
   HWND ok = GetDlgItem(box, IDOK);
   if (!ok) Fail("the update check box has no OK button");
   PostMessageW(ok, BM_CLICK, 0, 0);
@@ -828,12 +816,12 @@ void DoWindows(const std::string&) {
 void DoAppversion(const std::string& arg) {
   // Wine reads HKCU\Software\Wine\AppDefaults\NAME "Version" when the program starts.
   const std::size_t eq = arg.find('=');
-  const std::wstring key = L"Software\\Wine\\AppDefaults\\" + Wide(arg.substr(0, eq));
-  const std::wstring version = Wide(arg.substr(eq + 1));
+  const std::wstring key = L"Software\\Wine\\AppDefaults\\" + ToWide(arg.substr(0, eq));
+  const std::wstring version = ToWide(arg.substr(eq + 1));
   HKEY hkey = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hkey, nullptr) !=
       ERROR_SUCCESS) {
-    Fail("cannot create " + Utf8(key));
+    Fail("cannot create " + FromWide(key));
   }
   RegSetValueExW(hkey, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
                  static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)));
@@ -845,8 +833,8 @@ void DoShellfolder(const std::string& arg) {
   // SHGetFolderPath reads the user's folders from here (and copies them to
   // "Shell Folders").
   const std::size_t eq = arg.find('=');
-  const std::wstring name = Wide(arg.substr(0, eq));
-  const std::wstring path = Wide(arg.substr(eq + 1));
+  const std::wstring name = ToWide(arg.substr(0, eq));
+  const std::wstring path = ToWide(arg.substr(eq + 1));
   const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
   HKEY hkey = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hkey, nullptr) != ERROR_SUCCESS ||
@@ -858,13 +846,13 @@ void DoShellfolder(const std::string& arg) {
   Say("shellfolder " + arg);
 }
 
-void DoExe(const std::string& arg) { g_exe = Wide(arg); }
+void DoExe(const std::string& arg) { g_exe = ToWide(arg); }
 
 void DoScan(const std::string& arg) { RunToFile(arg.substr(0, arg.find('>')), arg.substr(arg.find('>') + 1)); }
 
 void DoPause(const std::string& arg) {
   Say("paused " + arg);
-  const std::wstring file = Wide(arg);
+  const std::wstring file = ToWide(arg);
   if (!WaitFor([&file] { return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
     Fail("nobody resumed");
   }
@@ -873,7 +861,7 @@ void DoPause(const std::string& arg) {
 
 void DoToolWindow(const std::string& arg) {
   const DWORD app = WindowProcessId();
-  const std::wstring name = Wide(arg);
+  const std::wstring name = ToWide(arg);
   std::wstring owner;
   if (!WaitFor([&] {
         const std::vector<ProcessEntry> started = Descendants(app);
@@ -889,7 +877,7 @@ void DoToolWindow(const std::string& arg) {
     Fail("no window of a started " + arg);
   }
   Say("tool window: " + arg);
-  Say("window of: " + Utf8(owner));
+  Say("window of: " + FromWide(owner));
 }
 
 void DoEndTools(const std::string&) {
@@ -901,7 +889,7 @@ void DoEndTools(const std::string&) {
     const bool ended = WaitForSingleObject(process, static_cast<DWORD>(g_timeoutSeconds) * 1000) == WAIT_OBJECT_0;
     CloseHandle(process);
     if (!ended) Fail("process " + std::to_string(p.pid) + " still runs");
-    names += " " + Utf8(p.exe);
+    names += " " + FromWide(p.exe);
   }
   Say("ended tools:" + names);
 }
@@ -916,7 +904,7 @@ void DoSyserror(const std::string& arg) {
   while (!description.empty() && (description.back() == L'\n' || description.back() == L'\r')) {
     description.pop_back();
   }
-  Say("syserror " + arg + ": " + Utf8(description));
+  Say("syserror " + arg + ": " + FromWide(description));
 }
 
 // Each step's verb and what it does; the argument is what follows the verb's
@@ -988,7 +976,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   _setmode(_fileno(stdout), _O_BINARY);  // LF line ends, as the scripts compare them
-  g_exe = Wide(argv[1]);
+  g_exe = ToWide(argv[1]);
   CreateSessionWatcher();
   for (int i = 2; i < argc; ++i) Step(argv[i]);
   Say("done");
