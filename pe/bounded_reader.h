@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +67,17 @@ class FieldCursor {
   // A field that is 4 bytes in PE32 and 8 in PE32+ (the image base, the stack sizes).
   std::uint64_t Address(bool wide) { return wide ? U64() : U32(); }
   void Skip(std::uint64_t size) { at_ += size; }
+
+  // The next field, as wide as its type: Read(header.machine) reads 2 bytes.
+  void Read(std::uint8_t& field) { field = U8(); }
+  void Read(std::uint16_t& field) { field = U16(); }
+  void Read(std::uint32_t& field) { field = U32(); }
+  void Read(std::uint64_t& field) { field = U64(); }
+  // A record's fields in the order its Fields() names them.
+  template <typename Record>
+  void ReadFields(Record& record) {
+    std::apply([this](auto&... field) { (Read(field), ...); }, record.Fields());
+  }
 
  private:
   template <typename Value>

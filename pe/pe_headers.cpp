@@ -3,15 +3,8 @@
 namespace runvane::pe {
 
 FileHeader ReadFileHeader(BoundedReader& r, std::uint64_t at) {
-  FieldCursor c(r, at, "file header");
   FileHeader h;
-  h.machine = c.U16();
-  h.numberOfSections = c.U16();
-  h.timeDateStamp = c.U32();
-  h.pointerToSymbolTable = c.U32();
-  h.numberOfSymbols = c.U32();
-  h.sizeOfOptionalHeader = c.U16();
-  h.characteristics = c.U16();
+  FieldCursor(r, at, "file header").ReadFields(h);
   return h;
 }
 
@@ -67,35 +60,19 @@ SectionHeader ReadSectionHeader(BoundedReader& r, std::uint64_t at) {
   FieldCursor c(r, at, "section table");
   c.Skip(8);  // the name
   SectionHeader s;
-  s.virtualSize = c.U32();
-  s.virtualAddress = c.U32();
-  s.sizeOfRawData = c.U32();
-  s.pointerToRawData = c.U32();
+  c.ReadFields(s);
   return s;
 }
 
 ImportDescriptor ReadImportDescriptor(BoundedReader& r, std::uint64_t at) {
-  FieldCursor c(r, at, ImportDescriptor::kWhat);
   ImportDescriptor d;
-  d.originalFirstThunk = c.U32();
-  d.timeDateStamp = c.U32();
-  d.forwarderChain = c.U32();
-  d.name = c.U32();
-  d.firstThunk = c.U32();
+  FieldCursor(r, at, ImportDescriptor::kWhat).ReadFields(d);
   return d;
 }
 
 DelayImportDescriptor ReadDelayImportDescriptor(BoundedReader& r, std::uint64_t at) {
-  FieldCursor c(r, at, DelayImportDescriptor::kWhat);
   DelayImportDescriptor d;
-  d.attributes = c.U32();
-  d.dllName = c.U32();
-  d.moduleHandle = c.U32();
-  d.importAddressTable = c.U32();
-  d.importNameTable = c.U32();
-  d.boundImportAddressTable = c.U32();
-  d.unloadInformationTable = c.U32();
-  d.timeDateStamp = c.U32();
+  FieldCursor(r, at, DelayImportDescriptor::kWhat).ReadFields(d);
   return d;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 #include "pe/bounded_reader.h"
 #include "pe/image_layout.h"
@@ -22,6 +23,11 @@ struct FileHeader {
   std::uint32_t numberOfSymbols = 0;
   std::uint16_t sizeOfOptionalHeader = 0;
   std::uint16_t characteristics = 0;
+
+  auto Fields() {
+    return std::tie(machine, numberOfSections, timeDateStamp, pointerToSymbolTable, numberOfSymbols,
+                    sizeOfOptionalHeader, characteristics);
+  }
 };
 inline constexpr std::uint16_t kFileIsDll = 0x2000;  // characteristics bit
 
@@ -77,6 +83,8 @@ struct SectionHeader {
   std::uint32_t virtualAddress = 0;
   std::uint32_t sizeOfRawData = 0;
   std::uint32_t pointerToRawData = 0;
+
+  auto Fields() { return std::tie(virtualSize, virtualAddress, sizeOfRawData, pointerToRawData); }
 };
 
 // An entry of the import table (20 bytes); the table ends with an empty one.
@@ -89,6 +97,8 @@ struct ImportDescriptor {
   std::uint32_t forwarderChain = 0;
   std::uint32_t name = 0;
   std::uint32_t firstThunk = 0;
+
+  auto Fields() { return std::tie(originalFirstThunk, timeDateStamp, forwarderChain, name, firstThunk); }
 
   // Where the DLL's name is; none ends the table.
   std::optional<std::uint32_t> NameRva(const ImageLayout&) const;
@@ -107,6 +117,11 @@ struct DelayImportDescriptor {
   std::uint32_t boundImportAddressTable = 0;
   std::uint32_t unloadInformationTable = 0;
   std::uint32_t timeDateStamp = 0;
+
+  auto Fields() {
+    return std::tie(attributes, dllName, moduleHandle, importAddressTable, importNameTable, boundImportAddressTable,
+                    unloadInformationTable, timeDateStamp);
+  }
 
   // Old linkers (attribute bit 0 clear) wrote a virtual address, the image
   // base added; none ends the table.

@@ -513,12 +513,15 @@ std::string WidestLine() {
 
 // The steps on the lists, their context menu, the clipboard and the tooltip.
 
-void DoLclick(const std::string& arg) {
+// Presses and releases a mouse button on the line ARG (L=TEXT) and says so.
+void ClickLine(const std::string& arg, UINT down, WPARAM held, UINT up, const std::string& said) {
   const ListPoint at = LinePoint(arg);
-  PostMessageW(at.list, WM_LBUTTONDOWN, MK_LBUTTON, at.point);
-  PostMessageW(at.list, WM_LBUTTONUP, 0, at.point);
-  Say("clicked row " + std::to_string(at.row) + " of " + arg);
+  PostMessageW(at.list, down, held, at.point);
+  PostMessageW(at.list, up, 0, at.point);
+  Say(said + " row " + std::to_string(at.row) + " of " + arg);
 }
+
+void DoLclick(const std::string& arg) { ClickLine(arg, WM_LBUTTONDOWN, MK_LBUTTON, WM_LBUTTONUP, "clicked"); }
 
 void DoSelect(const std::string& arg) {
   const ListPoint at = LinePoint(arg);
@@ -708,12 +711,7 @@ void DoDblclick(const std::string& arg) {
   Say("double-clicked row " + std::to_string(at.row) + " of " + arg);
 }
 
-void DoRclick(const std::string& arg) {
-  const ListPoint at = LinePoint(arg);
-  PostMessageW(at.list, WM_RBUTTONDOWN, MK_RBUTTON, at.point);
-  PostMessageW(at.list, WM_RBUTTONUP, 0, at.point);
-  Say("right-clicked row " + std::to_string(at.row) + " of " + arg);
-}
+void DoRclick(const std::string& arg) { ClickLine(arg, WM_RBUTTONDOWN, MK_RBUTTON, WM_RBUTTONUP, "right-clicked"); }
 
 void DoDblclkNotify(const std::string& arg) {
   HWND main = RequireMain();
