@@ -20,8 +20,6 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 
 COLORREF Colour(layout::Rgb c) { return RGB(c.r, c.g, c.b); }
 
-MainWindow* Owner(HWND hwnd) { return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
-
 void AppendMenuRows(HMENU into, const std::vector<MenuEntry>& entries, std::size_t& next, int depth) {
   while (next < entries.size() && entries[next].row.depth == depth) {
     const MenuEntry& e = entries[next++];
@@ -71,7 +69,8 @@ MainWindow::MainWindow(const platform::Machine& machine, const StartupCaps& caps
       caps_(caps),
       power_(power),
       desktop_(desktop),
-      lists_([&machine](std::string_view a, std::string_view b) { return machine.CompareText(a, b); }) {
+      lists_([&machine](std::string_view a, std::string_view b) { return machine.CompareText(a, b); }),
+      listPanel_(lists_, *this) {
   // Where Does This Come From? answers from the scan itself, so the window
   // keeps each line's evidence as runvane-scan --explain does.
   for (std::size_t i = 0; i < kCategoryCount; ++i) lists_.At(i).KeepEvidence(true);
@@ -168,8 +167,8 @@ void MainWindow::CreateControls() {
       child(0, kPanelClass, L"", WS_CLIPCHILDREN, 0, 0, width, Y(layout::kHeaderHeight), hwnd_, kIdHeader, nullptr);
   footer_ = child(0, kPanelClass, L"", WS_CLIPCHILDREN, 0, height - Y(layout::kFooterHeight), width,
                   Y(layout::kFooterHeight), hwnd_, kIdFooter, nullptr);
-  SetWindowLongPtrW(header_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(footer_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowOwner(header_, this);
+  SetWindowOwner(footer_, this);
 
   // The title and subtitle are sized to their text.
   const std::wstring name = L"Runvane";
@@ -187,16 +186,10 @@ void MainWindow::CreateControls() {
     listTitles_[i] = child(0, L"STATIC", L"", label | SS_CENTER, X(t.x), Y(t.y), X(t.width), Y(t.height), hwnd_,
                            kIdListTitle0 + static_cast<int>(i), listTitleFont_.get());
     const layout::Twips l = layout::kLists[i];
-    // Not LBS_SORT: the lines arrive in the model's order, which is the
-    // sorted order under the locale's case-insensitive comparison; sorting
-    // again in the control could only disagree with the model.
-    listBoxes_[i] =
-        child(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-              WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS, X(l.x), Y(l.y),
-              X(l.width), Y(l.height), hwnd_, kIdList0 + static_cast<int>(i), listFont_.get());
-    SubclassList(listBoxes_[i]);
+    const RECT place{X(l.x), Y(l.y), X(l.x) + X(l.width), Y(l.y) + Y(l.height)};
+    listPanel_.CreateList(i, hwnd_, instance_, place, listFont_.get());
   }
-  CreateListTooltip();
+  listPanel_.CreateTooltip(hwnd_, instance_, listFont_.get());
 
   status_ = child(0, L"STATIC", L"Idle...", label | SS_LEFT, X(layout::kStatus.x), Y(layout::kStatus.y),
                   X(layout::kStatus.width), Y(layout::kStatus.height), footer_, kIdStatus, statusFont_.get());
@@ -270,7 +263,7 @@ void MainWindow::ScanStarting() {
 }
 
 void MainWindow::ScanFinished(const std::string& summaryLine) {
-  RenderLists();
+  listPanel_.Render();
   SetIndicator(layout::kIndicatorReady);
   busy_ = false;
   desktop_.SetBusyCursor(false);
@@ -314,14 +307,15 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
   if (msg == WM_NCCREATE) {
     auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetWindowOwner(hwnd, self);
   }
-  MainWindow* self = Owner(hwnd);
+  MainWindow* self = WindowOwner<MainWindow>(hwnd);
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
   return self->OnMessage(msg, wParam, lParam);
 }
 
 LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (const auto answered = OnSharedMessage(msg, wParam, windowBrush_.get())) return *answered;
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -330,27 +324,15 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd_, &ps);
       return 0;
     }
-    case WM_CTLCOLORSTATIC: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, Colour(layout::kText));
-      SetBkMode(dc, TRANSPARENT);
-      return reinterpret_cast<LRESULT>(windowBrush_.get());
-    }
     case WM_CTLCOLORLISTBOX: {
       HDC dc = reinterpret_cast<HDC>(wParam);
       SetTextColor(dc, Colour(layout::kText));
       SetBkColor(dc, Colour(layout::kPanelBack));
       return reinterpret_cast<LRESULT>(panelBrush_.get());
     }
-    case WM_SETCURSOR:
-      if (busy_) {
-        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        return TRUE;
-      }
-      break;
     case WM_COMMAND:
       if (lParam != 0) {
-        OnListCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        listPanel_.OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       } else if (HIWORD(wParam) == 0) {
         OnMenuCommand(LOWORD(wParam));
       }
@@ -366,10 +348,10 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NOTIFY:
-      return OnListTooltipNotify(reinterpret_cast<NMHDR*>(lParam));
+      return listPanel_.OnNotify(reinterpret_cast<NMHDR*>(lParam));
     case WM_SETFOCUS:
       // The keyboard starts in the list used last (the first at the start).
-      if (listBoxes_[focusedList_]) SetFocus(listBoxes_[focusedList_]);
+      listPanel_.RestoreFocus();
       return 0;
     case WM_TIMER:
       if (wParam == kUpdateTimer) {
@@ -407,12 +389,32 @@ void MainWindow::PaintFrames(HDC dc) const {
 }
 
 LRESULT CALLBACK MainWindow::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  MainWindow* self = Owner(hwnd);
+  MainWindow* self = WindowOwner<MainWindow>(hwnd);
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
   return self->OnPanelMessage(hwnd, msg, wParam, lParam);
 }
 
+std::optional<LRESULT> MainWindow::OnSharedMessage(UINT msg, WPARAM wParam, HBRUSH back) const {
+  switch (msg) {
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, Colour(layout::kText));
+      SetBkMode(dc, TRANSPARENT);
+      return reinterpret_cast<LRESULT>(back);
+    }
+    case WM_SETCURSOR:
+      if (busy_) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
 LRESULT MainWindow::OnPanelMessage(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (const auto answered = OnSharedMessage(msg, wParam, panelBrush_.get())) return *answered;
   switch (msg) {
     case WM_ERASEBKGND: {
       RECT r{};
@@ -428,18 +430,6 @@ LRESULT MainWindow::OnPanelMessage(HWND panel, UINT msg, WPARAM wParam, LPARAM l
       EndPaint(panel, &ps);
       return 0;
     }
-    case WM_CTLCOLORSTATIC: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, Colour(layout::kText));
-      SetBkMode(dc, TRANSPARENT);
-      return reinterpret_cast<LRESULT>(panelBrush_.get());
-    }
-    case WM_SETCURSOR:
-      if (busy_) {
-        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        return TRUE;
-      }
-      break;
     default:
       break;
   }

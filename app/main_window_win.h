@@ -1,14 +1,16 @@
-// The program's only window. It renders the result lists of the scan, drives
-// the scan indicator and status line, and hands its menu commands, with
-// their context, to the features. One instance per process.
+// The program's only window: its layout and painting, the scan indicator
+// and status line, and the menu, whose commands it hands, with their
+// context, to the features. The result lists are its ListPanel
+// (app/list_panel_win.h). One instance per process.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
-#include "app/window_input.h"
+#include "app/list_panel_win.h"
 #include "app/window_layout.h"
 #include "commands/command_context.h"
 #include "commands/startup_caps.h"
@@ -30,7 +32,7 @@ using platform::UniqueFont;
 using platform::UniqueMenu;
 using platform::UniquePen;
 
-class MainWindow final : public ScanObserver {
+class MainWindow final : public ScanObserver, private ListHost {
  public:
   MainWindow(const platform::Machine& machine, const StartupCaps& caps, power::Win32PowerPlatform& power,
              desktop::Win32Desktop& desktop);
@@ -61,10 +63,11 @@ class MainWindow final : public ScanObserver {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT OnPanelMessage(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT OnListMessage(HWND list, UINT msg, WPARAM wParam, LPARAM lParam);
+  // What the window and its header and footer panels answer alike: the
+  // labels' colours over `back`, the hourglass while a scan runs.
+  std::optional<LRESULT> OnSharedMessage(UINT msg, WPARAM wParam, HBRUSH back) const;
 
   void CreateControls();
   void LoadStep();
@@ -73,22 +76,11 @@ class MainWindow final : public ScanObserver {
   void PaintFooter(HWND panel, HDC dc) const;
   void SetIndicator(const layout::IndicatorColours& colours);
   void SetStatus(const std::string& text);
-  void RenderLists();
   void OnMenuCommand(int commandId);
-  CommandContext Context();
 
-  // The four lists' input, tooltips and context menu: app/list_input_win.cpp.
-  void SubclassList(HWND list);
-  void CreateListTooltip();
-  int ListIndexOf(HWND list) const;  // -1 for other windows
-  std::string SelectedLine(std::size_t listIndex) const;
-  int TextWidth(const std::wstring& text) const;  // with the lists' font
-  void OnListCommand(HWND list, int notification);
-  bool OnListKey(std::size_t listIndex, WPARAM key);
-  void OnListHover(std::size_t listIndex, LPARAM point);
-  void ShowListMenu(std::size_t listIndex, LPARAM screenPoint);
-  void RunListMenuCommand(std::size_t listIndex, int commandId);
-  LRESULT OnListTooltipNotify(NMHDR* header);
+  // ListHost
+  CommandContext Context() override;
+  bool Busy() const override { return busy_; }
 
   int X(int twips) const { return layout::ToPixels(twips, dpiX_); }
   int Y(int twips) const { return layout::ToPixels(twips, dpiY_); }
@@ -99,7 +91,7 @@ class MainWindow final : public ScanObserver {
   power::Win32PowerPlatform& power_;
   desktop::Win32Desktop& desktop_;
   ScanLists lists_;
-  ListMouse listMouse_;
+  ListPanel listPanel_;
   bool busy_ = false;  // the hourglass is over the window while a scan runs
   layout::IndicatorColours indicator_ = layout::kIndicatorScanning;
 
@@ -110,12 +102,7 @@ class MainWindow final : public ScanObserver {
   HWND usrType_ = nullptr;
   HWND status_ = nullptr;
   std::array<HWND, kCategoryCount> listTitles_{};
-  std::array<HWND, kCategoryCount> listBoxes_{};
-  std::size_t focusedList_ = 0;                               // the list the keyboard is in, or was in last
-  HWND listTooltip_ = nullptr;                                // one tool per list, destroyed with the window
-  std::array<int, kCategoryCount> hoverRow_{-1, -1, -1, -1};  // the line under the mouse
-  std::wstring tooltipText_;                                  // what the tooltip shows, until it asks again
-  HMENU menu_ = nullptr;                                      // owned by the window once attached
+  HMENU menu_ = nullptr;  // owned by the window once attached
   UniqueBitmap logo_;
   int dpiX_ = 96;
   int dpiY_ = 96;

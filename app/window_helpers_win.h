@@ -10,6 +10,17 @@
 
 namespace runvane {
 
+// The object a window's procedure hands its messages to, kept in the
+// window's GWLP_USERDATA; null until it is set.
+template <typename Owner>
+Owner* WindowOwner(HWND window) {
+  return reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+template <typename Owner>
+void SetWindowOwner(HWND window, Owner* owner) {
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+}
+
 // Moves the window to the middle of the screen, keeping its size.
 void CentreWindow(HWND window);
 

@@ -24,6 +24,9 @@ export RUNVANE_WINE_ROOT=$repo/.wine-bench
 source scripts/wine/env.sh
 
 bash scripts/build.sh host runvane_scan_worklist runvane_scan_bench >/dev/null
+# The floor is built like the shipped programs, in their tree, which has no
+# benchmarks unless asked for.
+cmake --preset win32 -DRUNVANE_BENCH=ON >/dev/null
 bash scripts/build.sh win32 runvane-scan runvane-floor runvane-empty >/dev/null
 # Another build's scanner may be timed instead (for a before/after figure).
 scan_exe=${RUNVANE_BENCH_SCAN_EXE:-build/win32/runvane-scan.exe}

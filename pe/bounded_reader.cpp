@@ -5,7 +5,7 @@
 
 namespace runvane::pe {
 
-void Fail(std::string message) { throw ReadFault{std::move(message)}; }
+void ThrowReadFault(std::string message) { throw ReadFault{std::move(message)}; }
 
 const std::vector<std::uint8_t>& BoundedReader::Block(std::uint64_t index, const char* what) {
   auto it = blocks_.find(index);
@@ -13,12 +13,12 @@ const std::vector<std::uint8_t>& BoundedReader::Block(std::uint64_t index, const
   const std::uint64_t start = index * kBlock;
   const auto length = static_cast<std::size_t>(std::min(kBlock, size_ - start));
   std::vector<std::uint8_t> block(length);
-  if (!source_.ReadAt(start, length, block.data())) Fail(std::string("cannot read the ") + what);
+  if (!source_.ReadAt(start, length, block.data())) ThrowReadFault(std::string("cannot read the ") + what);
   return blocks_.emplace(index, std::move(block)).first->second;
 }
 
 void BoundedReader::Copy(std::uint64_t offset, std::size_t size, std::uint8_t* out, const char* what) {
-  if (!Has(offset, size)) Fail(std::string("truncated ") + what);
+  if (!Has(offset, size)) ThrowReadFault(std::string("truncated ") + what);
   while (size > 0) {
     const auto& block = Block(offset / kBlock, what);
     const auto within = static_cast<std::size_t>(offset % kBlock);
@@ -31,7 +31,7 @@ void BoundedReader::Copy(std::uint64_t offset, std::size_t size, std::uint8_t* o
 }
 
 std::vector<std::uint8_t> BoundedReader::Bytes(std::uint64_t offset, std::size_t size, const char* what) {
-  if (!Has(offset, size)) Fail(std::string("truncated ") + what);
+  if (!Has(offset, size)) ThrowReadFault(std::string("truncated ") + what);
   std::vector<std::uint8_t> out(size);
   Copy(offset, size, out.data(), what);
   return out;
@@ -63,14 +63,14 @@ std::uint64_t BoundedReader::U64(std::uint64_t offset, const char* what) {
 std::string BoundedReader::CString(std::uint64_t offset, std::size_t limit, const char* what) {
   std::string text;
   while (true) {
-    if (offset >= size_) Fail(std::string("truncated ") + what);
+    if (offset >= size_) ThrowReadFault(std::string("truncated ") + what);
     const auto& block = Block(offset / kBlock, what);
     const auto within = static_cast<std::size_t>(offset % kBlock);
     const auto* begin = block.data() + within;
     const auto* end = block.data() + block.size();
     const auto* nul = std::find(begin, end, std::uint8_t{0});
     text.append(begin, nul);
-    if (text.size() > limit) Fail(std::string("damaged ") + what + " (a name without its end)");
+    if (text.size() > limit) ThrowReadFault(std::string("damaged ") + what + " (a name without its end)");
     if (nul != end) return text;
     offset += static_cast<std::uint64_t>(end - begin);
   }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,47 @@ class BoundedReader {
   std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> blocks_;
 };
 
-[[noreturn]] void Fail(std::string message);
+[[noreturn]] void ThrowReadFault(std::string message);
+
+// Reads one record's fields one after the other, in the order the format
+// lays them out, each checked by the reader against `what`:
+//   FieldCursor c(r, at, "file header");
+//   header.machine = c.U16();
+//   header.numberOfSections = c.U16();
+class FieldCursor {
+ public:
+  FieldCursor(BoundedReader& reader, std::uint64_t at, const char* what) : r_(reader), at_(at), what_(what) {}
+
+  std::uint8_t U8() { return Next(&BoundedReader::U8, 1); }
+  std::uint16_t U16() { return Next(&BoundedReader::U16, 2); }
+  std::uint32_t U32() { return Next(&BoundedReader::U32, 4); }
+  std::uint64_t U64() { return Next(&BoundedReader::U64, 8); }
+  // A field that is 4 bytes in PE32 and 8 in PE32+ (the image base, the stack sizes).
+  std::uint64_t Address(bool wide) { return wide ? U64() : U32(); }
+  void Skip(std::uint64_t size) { at_ += size; }
+
+  // The next field, as wide as its type: Read(header.machine) reads 2 bytes.
+  void Read(std::uint8_t& field) { field = U8(); }
+  void Read(std::uint16_t& field) { field = U16(); }
+  void Read(std::uint32_t& field) { field = U32(); }
+  void Read(std::uint64_t& field) { field = U64(); }
+  // A record's fields in the order its Fields() names them.
+  template <typename Record>
+  void ReadFields(Record& record) {
+    std::apply([this](auto&... field) { (Read(field), ...); }, record.Fields());
+  }
+
+ private:
+  template <typename Value>
+  Value Next(Value (BoundedReader::*read)(std::uint64_t, const char*), std::uint64_t size) {
+    const Value value = (r_.*read)(at_, what_);
+    at_ += size;
+    return value;
+  }
+
+  BoundedReader& r_;
+  std::uint64_t at_;
+  const char* what_;
+};
 
 }  // namespace runvane::pe

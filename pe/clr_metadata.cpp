@@ -170,7 +170,7 @@ class Tables {
 
   // Column `column` of row `row` (1-based) of a table, as a number.
   std::uint32_t Value(std::uint8_t table, std::uint32_t row, std::size_t column) {
-    if (row == 0 || row > rows_[table]) Fail("damaged CLR metadata (a row outside its table)");
+    if (row == 0 || row > rows_[table]) ThrowReadFault("damaged CLR metadata (a row outside its table)");
     std::uint64_t at = start_[table] + static_cast<std::uint64_t>(row - 1) * rowSize_[table];
     std::size_t i = 0;
     for (const std::uint8_t kind : kSchema[table]) {
@@ -178,17 +178,17 @@ class Tables {
       if (i++ == column) return size == 2 ? r_.U16(at, kMeta) : r_.U32(at, kMeta);
       at += size;
     }
-    Fail("damaged CLR metadata");
+    ThrowReadFault("damaged CLR metadata");
   }
 
   std::string String(std::uint32_t index) {
-    if (index >= strings_.size) Fail("damaged CLR metadata (a name outside the string heap)");
+    if (index >= strings_.size) ThrowReadFault("damaged CLR metadata (a name outside the string heap)");
     return r_.CString(strings_.offset + index, kMaxName, kMeta);
   }
 
   // A blob's bytes after its compressed length.
   std::vector<std::uint8_t> Blob(std::uint32_t index) {
-    if (index >= blobs_.size) Fail("damaged CLR metadata (a value outside the blob heap)");
+    if (index >= blobs_.size) ThrowReadFault("damaged CLR metadata (a value outside the blob heap)");
     std::uint64_t at = blobs_.offset + index;
     const std::uint8_t first = r_.U8(at, kMeta);
     std::uint32_t length = 0;
@@ -203,7 +203,7 @@ class Tables {
                static_cast<std::uint32_t>(r_.U8(at + 2, kMeta)) << 8 | r_.U8(at + 3, kMeta);
       at += 4;
     }
-    if (at - blobs_.offset + length > blobs_.size) Fail("damaged CLR metadata (a value past the blob heap)");
+    if (at - blobs_.offset + length > blobs_.size) ThrowReadFault("damaged CLR metadata (a value past the blob heap)");
     return r_.Bytes(at, length, kMeta);
   }
 
@@ -281,7 +281,7 @@ std::string ReadTargetFramework(Tables& t) {
     const auto blob = t.Blob(t.Value(kCustomAttribute, row, 2));
     if (blob.size() < 3 || blob[0] != 1 || blob[1] != 0 || blob[2] == 0xff || (blob[2] & 0x80)) return {};
     const std::size_t length = blob[2];
-    if (3 + length > blob.size()) Fail("damaged CLR metadata (TargetFrameworkAttribute)");
+    if (3 + length > blob.size()) ThrowReadFault("damaged CLR metadata (TargetFrameworkAttribute)");
     return std::string(blob.begin() + 3, blob.begin() + 3 + static_cast<std::ptrdiff_t>(length));
   }
   return {};
@@ -296,10 +296,10 @@ std::optional<ClrInfo> ReadClrInfo(BoundedReader& r, const ImageLayout& layout) 
   const std::uint32_t metadataRva = r.U32(header + 8, "CLR header");
   const std::uint32_t metadataSize = r.U32(header + 12, "CLR header");
   const std::uint64_t root = layout.Offset(metadataRva, kMeta);
-  if (!r.Has(root, metadataSize)) Fail("truncated CLR metadata");
-  if (r.U32(root, kMeta) != 0x424a5342) Fail("damaged CLR metadata (no BSJB signature)");
+  if (!r.Has(root, metadataSize)) ThrowReadFault("truncated CLR metadata");
+  if (r.U32(root, kMeta) != 0x424a5342) ThrowReadFault("damaged CLR metadata (no BSJB signature)");
   const std::uint32_t versionLength = r.U32(root + 12, kMeta);
-  if (versionLength > 255) Fail("damaged CLR metadata (version string)");
+  if (versionLength > 255) ThrowReadFault("damaged CLR metadata (version string)");
   ClrInfo clr;
   const auto version = r.Bytes(root + 16, versionLength, kMeta);
   for (const std::uint8_t c : version) {
@@ -317,7 +317,7 @@ std::optional<ClrInfo> ReadClrInfo(BoundedReader& r, const ImageLayout& layout) 
     const std::uint32_t size = r.U32(at + 4, kMeta);
     const std::string name = r.CString(at + 8, 32, kMeta);
     at += 8 + (name.size() + 4) / 4 * 4;
-    if (!r.Has(root + offset, size)) Fail("truncated CLR metadata (stream " + name + ")");
+    if (!r.Has(root + offset, size)) ThrowReadFault("truncated CLR metadata (stream " + name + ")");
     if (name == "#~" || name == "#-") tables = root + offset;
     if (name == "#Strings") strings = {root + offset, size};
     if (name == "#Blob") blobs = {root + offset, size};

@@ -23,7 +23,7 @@ std::vector<Entry> ReadDirectory(BoundedReader& r, std::uint64_t base, std::uint
   const std::uint64_t at = base + offset;
   const std::uint32_t count =
       static_cast<std::uint32_t>(r.U16(at + 12, kWhat)) + static_cast<std::uint32_t>(r.U16(at + 14, kWhat));
-  if (count > kMaxEntries) Fail("damaged resource directory");
+  if (count > kMaxEntries) ThrowReadFault("damaged resource directory");
   std::vector<Entry> entries;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t name = r.U32(at + 16 + i * 8u, kWhat);

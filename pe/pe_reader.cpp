@@ -5,6 +5,7 @@
 #include "pe/clr_metadata.h"
 #include "pe/image_layout.h"
 #include "pe/manifest_resources.h"
+#include "pe/pe_headers.h"
 
 namespace runvane::pe {
 namespace {
@@ -27,93 +28,76 @@ struct Headers {
 };
 
 Headers ReadHeaders(BoundedReader& r) {
-  if (r.Size() < 2 || r.U16(0, "DOS header") != 0x5a4d) Fail("not a Windows program (no MZ header)");
-  if (r.Size() < 0x40) Fail("truncated DOS header");
-  const std::uint32_t pe = r.U32(0x3c, "DOS header");
+  if (r.Size() < 2 || r.U16(0, "DOS header") != 0x5a4d) ThrowReadFault("not a Windows program (no MZ header)");
+  if (r.Size() < 0x40) ThrowReadFault("truncated DOS header");
+  const std::uint32_t pe = r.U32(0x3c, "DOS header");  // e_lfanew, the DOS header's last field
   if (!r.Has(pe, 4) || r.U32(pe, "PE header") != 0x00004550) {
-    Fail("not a Windows program (an MS-DOS or 16-bit program)");
+    ThrowReadFault("not a Windows program (an MS-DOS or 16-bit program)");
   }
+  const std::uint64_t fileHeaderAt = pe + 4;
+  const FileHeader file = ReadFileHeader(r, fileHeaderAt);
+  const std::uint64_t optionalAt = fileHeaderAt + FileHeader::kSize;
+  if (file.sizeOfOptionalHeader < 2) ThrowReadFault("not a Windows program (no optional header)");
+  const OptionalHeader opt = ReadOptionalHeader(r, optionalAt);
+
   Headers h;
   PeImage& img = h.image;
-  const std::uint64_t coff = pe + 4;
-  img.machine = r.U16(coff, "file header");
-  const std::uint16_t sectionCount = r.U16(coff + 2, "file header");
-  const std::uint16_t optionalSize = r.U16(coff + 16, "file header");
-  img.isDll = (r.U16(coff + 18, "file header") & 0x2000) != 0;
-  const std::uint64_t opt = coff + 20;
-  if (optionalSize < 2) Fail("not a Windows program (no optional header)");
-  const std::uint16_t magic = r.U16(opt, "optional header");
-  if (magic != 0x10b && magic != 0x20b) Fail("not a Windows program (unknown optional header)");
-  img.is64 = magic == 0x20b;
-  // The fields up to the directory count; PE32+ widens the image base and the stack sizes.
-  const std::uint64_t fixedSize = img.is64 ? 112 : 96;
-  r.Bytes(opt, static_cast<std::size_t>(fixedSize), "optional header");
-  img.linkerMajor = r.U8(opt + 2, "optional header");
-  img.linkerMinor = r.U8(opt + 3, "optional header");
-  h.layout.imageBase = img.is64 ? r.U64(opt + 24, "optional header") : r.U32(opt + 28, "optional header");
-  std::uint32_t sectionAlignment = r.U32(opt + 32, "optional header");
-  const std::uint32_t fileAlignment = r.U32(opt + 36, "optional header");
-  img.subsystemMajor = r.U16(opt + 48, "optional header");
-  img.subsystemMinor = r.U16(opt + 50, "optional header");
-  h.layout.sizeOfHeaders = r.U32(opt + 60, "optional header");
-  img.subsystem = r.U16(opt + 68, "optional header");
-  const std::uint32_t directoryCount = std::min<std::uint32_t>(r.U32(opt + fixedSize - 4, "optional header"), 16);
+  img.machine = file.machine;
+  img.isDll = (file.characteristics & kFileIsDll) != 0;
+  img.is64 = opt.Is64();
+  img.linkerMajor = opt.majorLinkerVersion;
+  img.linkerMinor = opt.minorLinkerVersion;
+  img.subsystemMajor = opt.majorSubsystemVersion;
+  img.subsystemMinor = opt.minorSubsystemVersion;
+  img.subsystem = opt.subsystem;
+  h.layout.imageBase = opt.imageBase;
+  h.layout.sizeOfHeaders = opt.sizeOfHeaders;
+
+  // The data directories follow the fixed fields, as many as the header
+  // counts (at most 16) and its declared size holds.
+  const std::uint64_t directoriesAt = optionalAt + opt.Size();
+  const std::uint64_t optionalEnd = optionalAt + file.sizeOfOptionalHeader;
+  const std::uint32_t directoryCount = std::min<std::uint32_t>(opt.numberOfRvaAndSizes, 16);
   for (std::uint32_t i = 0; i < directoryCount; ++i) {
-    const std::uint64_t at = opt + fixedSize + i * 8;
-    if (at + 8 > opt + optionalSize) break;  // the header is shorter than its count says
-    h.layout.directories.push_back({r.U32(at, "data directories"), r.U32(at + 4, "data directories")});
+    const std::uint64_t at = directoriesAt + i * kDataDirectorySize;
+    if (at + kDataDirectorySize > optionalEnd) break;  // the header is shorter than its count says
+    h.layout.directories.push_back(ReadDataDirectory(r, at));
   }
-  if (sectionCount > kMaxSections) Fail("damaged section table (" + std::to_string(sectionCount) + " sections)");
-  if (sectionAlignment < 0x1000) sectionAlignment = fileAlignment;
-  const std::uint64_t table = opt + optionalSize;
-  for (std::uint16_t i = 0; i < sectionCount; ++i) {
-    const std::uint64_t at = table + i * 40u;
+
+  if (file.numberOfSections > kMaxSections) {
+    ThrowReadFault("damaged section table (" + std::to_string(file.numberOfSections) + " sections)");
+  }
+  const std::uint32_t sectionAlignment = opt.sectionAlignment < 0x1000 ? opt.fileAlignment : opt.sectionAlignment;
+  for (std::uint16_t i = 0; i < file.numberOfSections; ++i) {
+    const SectionHeader header = ReadSectionHeader(r, optionalEnd + i * SectionHeader::kSize);
     Section s;
-    s.virtualSize = r.U32(at + 8, "section table");
-    s.virtualAddress = AlignDown(r.U32(at + 12, "section table"), sectionAlignment);
-    s.rawSize = r.U32(at + 16, "section table");
-    const std::uint32_t raw = r.U32(at + 20, "section table");
-    s.rawPointer = fileAlignment < 0x200 ? raw : AlignDown(raw, 0x200);
+    s.virtualSize = header.virtualSize;
+    s.virtualAddress = AlignDown(header.virtualAddress, sectionAlignment);
+    s.rawSize = header.sizeOfRawData;
+    s.rawPointer = opt.fileAlignment < 0x200 ? header.pointerToRawData : AlignDown(header.pointerToRawData, 0x200);
     h.layout.sections.push_back(s);
   }
   return h;
 }
 
-// The DLL names of the import table: 20-byte descriptors up to an empty one.
-std::vector<std::string> ReadImports(BoundedReader& r, const ImageLayout& layout) {
+// The DLL names of the import or the delay-load table (Descriptor: one of
+// pe_headers.h): descriptors one after the other up to an empty one or one
+// without a name.
+template <typename Descriptor>
+std::vector<std::string> ReadDllNames(BoundedReader& r, const ImageLayout& layout,
+                                      Descriptor (*readDescriptor)(BoundedReader&, std::uint64_t)) {
+  const char* what = Descriptor::kWhat;
   std::vector<std::string> names;
-  const DataDirectory dir = layout.Directory(kImportDir);
+  const DataDirectory dir = layout.Directory(Descriptor::kDirectory);
   if (dir.rva == 0) return names;
-  std::uint64_t at = layout.Offset(dir.rva, "import table");
-  for (std::size_t i = 0;; ++i, at += 20) {
-    if (i == kMaxDescriptors) Fail("damaged import table (no end)");
-    const auto d = r.Bytes(at, 20, "import table");
+  std::uint64_t at = layout.Offset(dir.rva, what);
+  for (std::size_t i = 0;; ++i, at += Descriptor::kSize) {
+    if (i == kMaxDescriptors) ThrowReadFault(std::string("damaged ") + what + " (no end)");
+    const auto d = r.Bytes(at, Descriptor::kSize, what);
     if (std::all_of(d.begin(), d.end(), [](std::uint8_t b) { return b == 0; })) break;
-    const std::uint32_t nameRva = r.U32(at + 12, "import table");
-    if (nameRva == 0) break;
-    names.push_back(r.CString(layout.Offset(nameRva, "import table"), kMaxDllName, "import table"));
-  }
-  return names;
-}
-
-// The delay-load table: 32-byte descriptors. Old linkers (attribute bit 0
-// clear) wrote virtual addresses instead of relative ones.
-std::vector<std::string> ReadDelayImports(BoundedReader& r, const ImageLayout& layout) {
-  std::vector<std::string> names;
-  const DataDirectory dir = layout.Directory(kDelayImportDir);
-  if (dir.rva == 0) return names;
-  std::uint64_t at = layout.Offset(dir.rva, "delay import table");
-  for (std::size_t i = 0;; ++i, at += 32) {
-    if (i == kMaxDescriptors) Fail("damaged delay import table (no end)");
-    const auto d = r.Bytes(at, 32, "delay import table");
-    if (std::all_of(d.begin(), d.end(), [](std::uint8_t b) { return b == 0; })) break;
-    const std::uint32_t attributes = r.U32(at, "delay import table");
-    std::uint64_t nameRva = r.U32(at + 4, "delay import table");
-    if (nameRva == 0) break;
-    if ((attributes & 1) == 0 && nameRva >= layout.imageBase) nameRva -= layout.imageBase;
-    if (nameRva > 0xffffffffu) Fail("damaged delay import table");
-    names.push_back(r.CString(layout.Offset(static_cast<std::uint32_t>(nameRva), "delay import table"), kMaxDllName,
-                              "delay import table"));
+    const std::optional<std::uint32_t> nameRva = readDescriptor(r, at).NameRva(layout);
+    if (!nameRva) break;
+    names.push_back(r.CString(layout.Offset(*nameRva, what), kMaxDllName, what));
   }
   return names;
 }
@@ -128,7 +112,7 @@ std::uint64_t ImageLayout::Offset(std::uint32_t rva, const char* what) const {
     }
   }
   if (rva < sizeOfHeaders || sections.empty()) return rva;
-  Fail(std::string("damaged ") + what + " (an address outside every section)");
+  ThrowReadFault(std::string("damaged ") + what + " (an address outside every section)");
 }
 
 std::string MachineName(std::uint16_t machine) {
@@ -153,8 +137,8 @@ PeReadResult ReadPeImage(ByteSource& source) {
   BoundedReader r(source);
   try {
     Headers h = ReadHeaders(r);
-    h.image.imports = ReadImports(r, h.layout);
-    h.image.delayImports = ReadDelayImports(r, h.layout);
+    h.image.imports = ReadDllNames(r, h.layout, ReadImportDescriptor);
+    h.image.delayImports = ReadDllNames(r, h.layout, ReadDelayImportDescriptor);
     h.image.dependentAssemblies = ReadManifestAssemblies(r, h.layout);
     h.image.clr = ReadClrInfo(r, h.layout);
     return {std::move(h.image), {}};

@@ -21,12 +21,12 @@ fleet=build/host/fleet/runvane-fleet
 for exe in "$scan" "$fleet"; do
   [ -x "$exe" ] || { echo "check-fleet-page: $exe is missing: scripts/build.sh host" >&2; exit 2; }
 done
-command -v chromium >/dev/null || { echo "check-fleet-page: chromium is missing: scripts/setup.sh" >&2; exit 2; }
+source scripts/verdicts.sh
+source scripts/browser.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# No sandbox: the checks run as root in containers, where it cannot start.
-browser() { timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/profile" "$@" 2>>"$work/chromium.log"; }
+browser_needed check-fleet-page "$work"
 
 mkdir -p "$work/reports/samples"
 for sample in samples/*/; do
@@ -56,7 +56,6 @@ answer history "${requirements[@]}" >"$work/history.json"
 for i in "${!versions[@]}"; do answer versions "${versions[$i]}" >"$work/versions-$i.json"; done
 "$fleet" --db "$work/fleet.db" --as-of "$as_of" report --output "$work/fleet.htm"
 
-failed=0
 browser --dump-dom "file://$work/fleet.htm" >"$work/dom.html"
 if /usr/bin/python3 - "$work" "$as_of" "${versions[@]}" <<'PY'; then
 import datetime
@@ -143,10 +142,9 @@ for fault in faults:
     print("  " + fault)
 sys.exit(1 if faults else 0)
 PY
-  echo "PASS fleet page: the browser's document holds the machine names as text only"
+  pass "fleet page: the browser's document holds the machine names as text only"
 else
-  echo "FAIL fleet page: see above"
-  failed=1
+  fail "fleet page: see above"
 fi
 
 # The page's own script sorts: a click on the machines table's "legacy"
@@ -168,20 +166,18 @@ print("sorted %s / %s" % (",".join(str(n) for n in sorted(m["legacy"] for m in m
 PY
 )
 if [ "$got" = "$want" ]; then
-  echo "PASS fleet page: a click on a column heading sorts its table, numbers as numbers"
+  pass "fleet page: a click on a column heading sorts its table, numbers as numbers"
 else
-  echo "FAIL fleet page sorting: '$got', not '$want'"
-  failed=1
+  fail "fleet page sorting: '$got', not '$want'"
 fi
 
 mkdir -p "$(dirname "$shot")"
 rm -f "$shot"
 browser --screenshot="$shot" --window-size=1280,2400 --hide-scrollbars "file://$work/fleet.htm" >/dev/null
 if [ -s "$shot" ]; then
-  echo "PASS fleet page screenshot: $shot"
+  pass "fleet page screenshot: $shot"
 else
-  echo "FAIL fleet page screenshot: no image"
-  tail -5 "$work/chromium.log"
-  failed=1
+  fail "fleet page screenshot: no image"
+  browser_log_tail
 fi
-exit $failed
+verdicts_ok

@@ -14,14 +14,13 @@ cd "$(dirname "$0")/.."
 shot=${1:-out/report-win10-x64.png}
 scan=build/host/runvane-scan
 [ -x "$scan" ] || { echo "check-html-report: $scan is missing: scripts/build.sh host" >&2; exit 2; }
-command -v chromium >/dev/null || { echo "check-html-report: chromium is missing: scripts/setup.sh" >&2; exit 2; }
+source scripts/verdicts.sh
+source scripts/browser.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# No sandbox: the checks run as root in containers, where it cannot start.
-browser() { timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/profile" "$@" 2>>"$work/chromium.log"; }
+browser_needed check-html-report "$work"
 
-failed=0
 "$scan" --machine samples/hostile-x64 --format htm --output "$work/hostile.htm"
 "$scan" --machine samples/hostile-x64 --format json --output "$work/hostile.json"
 browser --dump-dom "file://$work/hostile.htm" >"$work/dom.html"
@@ -57,10 +56,9 @@ for fault in faults:
     print("  " + fault)
 sys.exit(1 if faults else 0)
 PY
-  echo "PASS hostile-x64 report: the browser's document holds the names as text only"
+  pass "hostile-x64 report: the browser's document holds the names as text only"
 else
-  echo "FAIL hostile-x64 report: see above"
-  failed=1
+  fail "hostile-x64 report: see above"
 fi
 
 mkdir -p "$(dirname "$shot")"
@@ -68,10 +66,9 @@ mkdir -p "$(dirname "$shot")"
 rm -f "$shot"
 browser --screenshot="$shot" --window-size=1280,2000 --hide-scrollbars "file://$work/win10.htm" >/dev/null
 if [ -s "$shot" ]; then
-  echo "PASS win10-x64 report screenshot: $shot"
+  pass "win10-x64 report screenshot: $shot"
 else
-  echo "FAIL win10-x64 report screenshot: no image"
-  tail -5 "$work/chromium.log"
-  failed=1
+  fail "win10-x64 report screenshot: no image"
+  browser_log_tail
 fi
-exit $failed
+verdicts_ok

@@ -21,12 +21,7 @@ if [ "${1:-}" = --light ]; then
 fi
 deb=$(realpath "$1")
 version=$(dpkg-deb -f "$deb" Version)
-fails=0
-pass() { echo "PASS: $*"; }
-fail() {
-  echo "FAIL: $*"
-  fails=$((fails + 1))
-}
+source "$(dirname "$0")/verdicts.sh"
 
 root=$(mktemp -d /tmp/runvane-debroot.XXXXXX)
 server=""
@@ -123,8 +118,8 @@ else
   rm -f "$out"
 fi
 
-if ((fails)); then
-  echo "check-package: $fails failed"
+if ! verdicts_ok; then
+  echo "check-package: $failed failed"
   exit 1
 fi
 echo "check-package: all passed ($( ((light)) && echo "dpkg --root" || echo "debootstrap, apt-get install"))"

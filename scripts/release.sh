@@ -64,14 +64,8 @@ build_in() {
   cp "$s/build/win32/app/runvane.exe" "$s/build/win32/runvane-scan.exe" "$dir/zip/"
   # README.txt and LICENSE for Notepad: CR LF line ends.
   "$s/build/host-release/runvane-scan" --help >"$dir/scan-usage.txt"
-  python3 - "$s/packaging/windows/README.txt.in" "$version" "$dir/scan-usage.txt" "$dir/zip/README.txt" <<'PY'
-import sys
-template, version, usage_file, out = sys.argv[1:]
-text = open(template, encoding="utf-8").read()
-usage = open(usage_file, encoding="utf-8").read().rstrip("\n")
-text = text.replace("@VERSION@", version).replace("@SCAN_USAGE@", usage)
-open(out, "w", encoding="utf-8", newline="\r\n").write(text)
-PY
+  python3 "$s/packaging/windows/make_readme.py" "$s/packaging/windows/README.txt.in" "$version" \
+    "$dir/scan-usage.txt" "$dir/zip/README.txt"
   sed 's/$/\r/' "$s/LICENSE" >"$dir/zip/LICENSE"
   (cd "$dir/zip" && sha256sum runvane.exe runvane-scan.exe README.txt LICENSE >SHA256SUMS)
   python3 "$s/packaging/make_zip.py" "$dir/dist/runvane-$version-win32.zip" "runvane-$version" \

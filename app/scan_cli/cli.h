@@ -66,8 +66,9 @@ extern const char* const kUsage;
 
 // "runvane-scan: <message>" on standard error.
 void Note(const std::string& message);
-// The same; returns 2.
-int Fail(const std::string& message);
+// Notes the message and returns 2, the status a run that failed exits with:
+//   if (!out) return NoteFailure("cannot write " + file);
+int NoteFailure(const std::string& message);
 
 // Writes the bytes to the file, or to standard output when `file` is
 // empty; 0, or 2 after saying why. A file is never left half-written.

@@ -9,9 +9,9 @@ namespace runvane::scan_cli {
 
 int RunDiff(const Options& options, const Host& host) {
   const ScanInput before = OpenScanInput(options.diff->first, host);
-  if (!before.ok) return Fail(before.error);
+  if (!before.ok) return NoteFailure(before.error);
   const ScanInput after = OpenScanInput(options.diff->second, host);
-  if (!after.ok) return Fail(after.error);
+  if (!after.ok) return NoteFailure(after.error);
   const auto diff = DiffScans(before.lists, after.lists);
   const std::string out = options.format ? FormatDiffJson(diff) : FormatDiffText(diff);
   const int status = Emit(out, options.output, host);

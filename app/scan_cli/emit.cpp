@@ -9,7 +9,7 @@ int Emit(const std::string& bytes, const std::string& file, const Host& host) {
   if (!file.empty()) {
     // Whole or not at all: a report is never left half-written.
     const auto written = platform::local::ReplaceWholeFile(file, bytes);
-    return written.ok ? 0 : Fail("cannot write " + file + ": " + written.errorText);
+    return written.ok ? 0 : NoteFailure("cannot write " + file + ": " + written.errorText);
   }
   if (host.binaryStdout) host.binaryStdout();
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);

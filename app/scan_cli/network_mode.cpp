@@ -10,7 +10,7 @@ namespace runvane::scan_cli {
 
 int RunNetwork(const Options& options, const Host& host) {
   if (options.publicAddress && !host.publicAddress) {
-    return Fail("--public-address: only the Windows build asks the web service");
+    return NoteFailure("--public-address: only the Windows build asks the web service");
   }
   const auto opened = OpenMachine(options, host);
   if (!opened) return 2;

@@ -30,14 +30,14 @@ std::optional<OpenedMachine> OpenOffline(const platform::OfflineWindowsOptions& 
 int FaultStatus(const OpenedMachine& opened) {
   if (!opened.fault) return 0;
   const std::string fault = opened.fault();
-  return fault.empty() ? 0 : Fail(fault);
+  return fault.empty() ? 0 : NoteFailure(fault);
 }
 
 std::optional<OpenedMachine> OpenMachine(const Options& options, const Host& host) {
   if (options.WantsOffline()) {
     std::string error;
     auto opened = OpenOffline(options.offline, host, error);
-    if (!opened) Fail(error);
+    if (!opened) Note(error);
     return opened;
   }
   OpenedMachine opened;
@@ -45,7 +45,7 @@ std::optional<OpenedMachine> OpenMachine(const Options& options, const Host& hos
     auto snapshot = std::make_unique<platform::SnapshotMachine>();
     const auto loaded = platform::LoadSnapshot(options.machineDir, *snapshot);
     if (!loaded.ok) {
-      Fail(loaded.error);
+      Note(loaded.error);
       return std::nullopt;
     }
     opened.toAnsi = [codePage = snapshot->AnsiCodePage()](const std::string& utf8) {
@@ -56,7 +56,7 @@ std::optional<OpenedMachine> OpenMachine(const Options& options, const Host& hos
     return opened;
   }
   if (!host.liveMachine) {
-    Fail(
+    Note(
         "needs --machine DIR, --windows-root DIR or --hive here: only the Windows build can scan the "
         "machine it runs on");
     return std::nullopt;

@@ -95,7 +95,7 @@ const char* const kUsage =
 
 void Note(const std::string& message) { std::fprintf(stderr, "runvane-scan: %s\n", message.c_str()); }
 
-int Fail(const std::string& message) {
+int NoteFailure(const std::string& message) {
   Note(message);
   return 2;
 }
@@ -159,7 +159,7 @@ std::optional<std::string> ConflictingModes(const Options& o) {
 }  // namespace
 
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
-  const auto fail = [](const std::string& message) { return ParsedOptions{std::nullopt, Fail(message)}; };
+  const auto fail = [](const std::string& message) { return ParsedOptions{std::nullopt, NoteFailure(message)}; };
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];

@@ -271,7 +271,7 @@ struct RegFileReader::State {
     out = Utf16ToUtf8(text);
   }
 
-  void Fail(int line, std::string why) {
+  void RecordLineError(int line, std::string why) {
     if (result.ok) result = {false, line, std::move(why)};
   }
 
@@ -320,20 +320,20 @@ struct RegFileReader::State {
       } else if (line == "Windows Registry Editor Version 5.00") {
         format = Format::Version5;
       } else {
-        Fail(lineNumber, "not a registry file (expected REGEDIT4 or Windows Registry Editor Version 5.00)");
+        RecordLineError(lineNumber, "not a registry file (expected REGEDIT4 or Windows Registry Editor Version 5.00)");
       }
       return;
     }
 
     if (line[0] == '[') {
-      if (line.back() != ']') return Fail(lineNumber, "key line without closing ]");
+      if (line.back() != ']') return RecordLineError(lineNumber, "key line without closing ]");
       std::string_view name = line.substr(1, line.size() - 2);
       const bool remove = !name.empty() && name[0] == '-';
       if (remove) name.remove_prefix(1);
       KeyRef ref;
       switch (ParseKeyName(name, ref)) {
         case RootResult::Unknown:
-          return Fail(lineNumber, "unknown registry root in [" + std::string(name) + "]");
+          return RecordLineError(lineNumber, "unknown registry root in [" + std::string(name) + "]");
         case RootResult::Ignored:
           key = nullptr;
           inIgnoredKey = true;
@@ -361,20 +361,20 @@ struct RegFileReader::State {
       pos = 1;
     } else if (line[0] == '"') {
       auto parsed = ParseQuoted(line, pos);
-      if (!parsed) return Fail(lineNumber, "unterminated value name");
+      if (!parsed) return RecordLineError(lineNumber, "unterminated value name");
       name = std::move(*parsed);
     } else {
-      return Fail(lineNumber, "line is neither a key, a value nor a comment");
+      return RecordLineError(lineNumber, "line is neither a key, a value nor a comment");
     }
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-    if (pos >= line.size() || line[pos] != '=') return Fail(lineNumber, "value name without =");
+    if (pos >= line.size() || line[pos] != '=') return RecordLineError(lineNumber, "value name without =");
     const std::string_view data = line.substr(pos + 1);
     if (inIgnoredKey) return;
-    if (!key) return Fail(lineNumber, "value outside of a key");
+    if (!key) return RecordLineError(lineNumber, "value outside of a key");
     if (TrimBlanks(data) == "-") return store.DeleteValue(key, name);
     std::string why;
     auto value = ParseData(data, *format, why);
-    if (!value) return Fail(lineNumber, why);
+    if (!value) return RecordLineError(lineNumber, why);
     store.SetValue(key, name, std::move(*value));
   }
 };

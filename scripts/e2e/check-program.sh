@@ -27,21 +27,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/display.sh"
 e2e_session 1200 "$@"
-build=build/win32-tests
-for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$build/runvane-scan.exe" \
-  build/host/service/runvane-service; do
-  [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32-tests runvane runvane-driver runvane-scan"
-done
-source "$here/loopback.sh"
-loopback_port "$build"
-
-kind=win64
-sample=samples/win10-x64
-work=$(mktemp -d)
-trap 'stop_server; wine_stop "$kind"; rm -rf "$work"' EXIT
-cp "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$build/runvane-scan.exe" "$work/"
+source "$here/opening.sh"
+e2e_open runvane-scan.exe
 bash tests/needs/make_test_programs.sh "$work/programs"
-zwork=$(wine_zpath "$work")
 tool="$zwork\\programs\\newer\\Tool.exe"
 game="$zwork\\programs\\game\\Game.exe"
 
@@ -93,4 +81,4 @@ check "Game.exe: the DLL nobody ships is named with the file that imports it" ev
 check "Close closes the text window; File > Exit the window" eval \
   '[ "$(grep -c "^clicked OK$" "$out")" = 2 ] && grep -q "^exit 0: 0 " "$out"'
 driver_output_if_failed "${out%.log}.err"
-checks_done
+verdicts_done

@@ -1,29 +1,16 @@
 # Sourced by the end-to-end scripts for their verdicts over what the driver
-# printed (the file named by $out, read at each call).
+# printed (the file named by $out, read at each call). The counting is
+# scripts/verdicts.sh, sourced here: check, pass, fail, verdicts_done.
 #
 #   check_label=TEXT          what each PASS/FAIL line names
-#   check NAME COMMAND...     runs COMMAND: "PASS TEXT: NAME" or "FAIL TEXT: NAME"
 #   has LINE                  true when $out holds LINE as a whole line
 #   box_lines N               the Nth message box read: its title, text and
 #                             buttons lines
 #   driver_output_if_failed ERR  after a failed check: what the driver printed
 #                             and the end of its error output ERR
-#   checks_done               prints "N passed, N failed"; false after any failure
 #   update_failed_text        the update check's failure box text, line breaks as \r\n
 
-passed=0
-failed=0
-check_label=${check_label:-}
-
-check() {
-  if "${@:2}"; then
-    echo "PASS $check_label: $1"
-    passed=$((passed + 1))
-  else
-    echo "FAIL $check_label: $1"
-    failed=$((failed + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../verdicts.sh"
 
 update_failed_text='Unable to Check for Updates!\r\n\r\nNo internet connection detected or an external server error occurred.\r\n\r\nPlease check your network connection and try again later.'
 
@@ -36,9 +23,4 @@ driver_output_if_failed() {
   echo "--- driver output" >&2
   cat "$out" >&2
   tail -20 "$1" >&2
-}
-
-checks_done() {
-  echo "$passed passed, $failed failed"
-  ((failed == 0))
 }

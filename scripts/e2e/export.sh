@@ -30,23 +30,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/display.sh"
 e2e_session 1500 "$@"
-build=build/win32-tests
-for f in "$build/app/runvane.exe" "$build/runvane-scan.exe" "$build/tests/e2e/runvane-driver.exe" \
-  build/host/service/runvane-service; do
-  [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32-tests runvane runvane-driver runvane-scan; scripts/build.sh host"
-done
-source "$here/loopback.sh"
-loopback_port "$build"
-kind=win64
 sample=${1:-samples/win10-x64}
 sample=${sample%/}
 [ "$(scripts/wine/pick-kind.sh "$sample")" = win64 ] || wine_die "$sample is not a 64-bit sample"
+source "$here/opening.sh"
+e2e_open runvane-scan.exe
 
-work=$(mktemp -d)
 full=$work/full
-cleanup() {
-  stop_server
-  wine_stop "$kind"
+e2e_cleanup() {
   # A run that stopped part-way leaves the desktop elsewhere: put it back,
   # in the view the 32-bit driver wrote it to.
   if ! grep -qF 'shellfolder Desktop=%USERPROFILE%\Desktop' "$work/driver.out" 2>/dev/null; then
@@ -55,11 +46,7 @@ cleanup() {
     wine_stop "$kind"
   fi
   mountpoint -q "$full" 2>/dev/null && umount "$full"
-  rm -rf "$work"
 }
-trap cleanup EXIT
-cp "$build/app/runvane.exe" "$build/runvane-scan.exe" "$build/tests/e2e/runvane-driver.exe" "$work/"
-zwork=$(wine_zpath "$work")
 
 start=$SECONDS
 scripts/wine/load-sample.sh "$kind" "$sample" >/dev/null
@@ -169,4 +156,4 @@ if ((failed)); then
   cut -c1-300 "$out" >&2
   tail -20 "$work/driver.err" >&2
 fi
-checks_done
+verdicts_done

@@ -29,19 +29,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/display.sh"
 e2e_session 1200 "$@"
-build=build/win32-tests
-for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" build/host/runvane-scan \
-  build/host/service/runvane-service; do
-  [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32-tests runvane runvane-driver; scripts/build.sh host"
-done
-source "$here/loopback.sh"
-loopback_port "$build"
-
-kind=win64
-sample=samples/win10-x64
-work=$(mktemp -d)
-trap 'stop_server; wine_stop "$kind"; rm -rf "$work"' EXIT
-cp "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$work/"
+source "$here/opening.sh"
+e2e_open
 
 start=$SECONDS
 wine_load_sample lists "$kind" "$sample"
@@ -105,4 +94,4 @@ check "the context-menu key opens the menu for the selected line; its Copy copie
 check "a line wider than its list shows a tooltip wider than the list" has "tooltip wider than the list: yes"
 check "File > Exit still closes the window" eval 'grep -q "^exit 0: 0 " "$out"'
 driver_output_if_failed "${out%.log}.err"
-checks_done
+verdicts_done

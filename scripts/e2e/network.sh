@@ -30,34 +30,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/display.sh"
 e2e_session 1200 "$@"
-build=build/win32-tests
-service=build/host/service/runvane-service
-for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$build/runvane-scan.exe" "$service"; do
-  [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32-tests runvane runvane-driver runvane-scan; scripts/build.sh host"
-done
-source "$here/loopback.sh"
-loopback_port "$build"
-
-kind=win64
-sample=samples/win10-x64
-work=$(mktemp -d)
+source "$here/opening.sh"
+e2e_open runvane-scan.exe
 # In the 32-bit prefix Wine's virtual desktop crashes (see window.sh): the
 # run there uses plain X windows and gives the prefix its setting back.
 legacy_used=""
-cleanup() {
-  stop_server
-  wine_stop "$kind"
+e2e_cleanup() {
   if [ -n "$legacy_used" ]; then
     wine_stop win32
     wine_in win32 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 || true
     wine_stop win32
   fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
-
-cp "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$work/"
-zwork=$(wine_zpath "$work")
 start=$SECONDS
 scripts/wine/load-sample.sh "$kind" "$sample" >/dev/null
 echo "prefix ready after $((SECONDS - start)) s"
@@ -82,24 +66,13 @@ steps=(timeout:120 launch wait-window
        "pause:$zwork\\hang.go" "command:$public" box:main elapsed click:OK
        mark command:rescan wait-ready command:exit wait-exit:main)
 
+# At each pause the service goes; before "hang" a listener that never answers comes.
+act() {
+  stop_server
+  if [ "$1" = hang ]; then start_listener "$work/answer.log" python3 "$here/answer_server.py" "$port" hang; fi
+}
 start_service "$work/service.log"
-out=$work/driver.out
-wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" </dev/null >"$out" 2>"$work/driver.err" &
-driver=$!
-handled=0
-while kill -0 $driver 2>/dev/null; do
-  mapfile -t pauses < <(sed -n 's/^paused //p' "$out")
-  while ((handled < ${#pauses[@]})); do
-    pause=${pauses[handled]##*\\}
-    pause=${pause%.go}
-    stop_server
-    [ "$pause" = hang ] && start_listener "$work/answer.log" python3 "$here/answer_server.py" "$port" hang
-    touch "$work/$pause.go"
-    handled=$((handled + 1))
-  done
-  sleep 0.3
-done
-wait $driver || true
+drive_with_pauses act "${steps[@]}"
 stop_server
 echo "driver ran $((SECONDS - start)) s in all"
 echo "Public IP Address without an answer shown after (ms): $(sed -n 's/^elapsed \([0-9]*\) ms$/\1/p' "$out" | paste -sd ' ')"
@@ -214,4 +187,4 @@ if ((failed)); then
   echo "--- Windows 2000 driver output and --network" >&2
   cat "$out2000" "$work/driver-2000.err" "$work/network-2000.txt" "$work/scan-2000.err" >&2
 fi
-checks_done
+verdicts_done

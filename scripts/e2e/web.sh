@@ -29,19 +29,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/display.sh"
 e2e_session 1500 "$@"
-build=build/win32-tests
-service=build/host/service/runvane-service
-for f in "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$service"; do
-  [ -f "$f" ] || wine_die "$f is missing: scripts/build.sh win32-tests runvane runvane-driver; scripts/build.sh host"
-done
+source "$here/opening.sh"
+e2e_open
 setting() { sed -n "s/^$1=//p" "$build/generated/web_settings.txt"; }
 service_url=$(setting service)
-source "$here/loopback.sh"
-loopback_port "$build"
 
-kind=win64
-sample=samples/win10-x64
-work=$(mktemp -d)
 start_version() {  # start_version VERSION: runvane-service answering ?ver with it
   sed "s/^version = .*/version = $1/" service/pages.conf >"$work/pages-$1.conf"
   start_service "$work/service.log" "$work/pages-$1.conf"
@@ -49,16 +41,11 @@ start_version() {  # start_version VERSION: runvane-service answering ?ver with 
 start_answer() {  # start_answer STATUS BODY | hang
   start_listener "$work/answer.log" python3 "$here/answer_server.py" "$port" "$@"
 }
-cleanup() {
-  stop_server
+e2e_cleanup() {
   wine_in "$kind" wine reg delete 'HKCU\Software\Wine\WineBrowser' /v Browsers /f >/dev/null 2>&1 || true
   wine_stop "$kind"
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
-cp "$build/app/runvane.exe" "$build/tests/e2e/runvane-driver.exe" "$work/"
-zwork=$(wine_zpath "$work")
 urls=$work/urls.txt
 : >"$urls"
 cat >"$work/browser.sh" <<EOF
@@ -121,9 +108,6 @@ steps+=(mark command:rescan wait-ready
         "pause:$zwork\\closed-at-start.go" launch wait-window box:last click:OK command:exit wait-exit:last)
 
 start_version 2.5.0
-out=$work/driver.out
-wine_in "$kind" wine "$work/runvane-driver.exe" "$zwork\\runvane.exe" "${steps[@]}" </dev/null >"$out" 2>"$work/driver.err" &
-driver=$!
 
 # Acts at each pause of the driver, then lets it go on.
 act() {
@@ -150,19 +134,7 @@ act() {
     closed-at-start) stop_server ;;
   esac
 }
-handled=0
-while kill -0 $driver 2>/dev/null; do
-  mapfile -t pauses < <(sed -n 's/^paused //p' "$out")
-  while ((handled < ${#pauses[@]})); do
-    pause=${pauses[handled]##*\\}
-    pause=${pause%.go}
-    act "$pause"
-    touch "$work/$pause.go"
-    handled=$((handled + 1))
-  done
-  sleep 0.3
-done
-wait $driver || true
+drive_with_pauses act "${steps[@]}"
 stop_server
 echo "driver ran $((SECONDS - start)) s in all"
 echo "Check for Updates answered after (ms): $(sed -n 's/^elapsed \([0-9]*\) ms$/\1/p' "$out" | paste -sd ' ')"
@@ -227,4 +199,4 @@ if ((failed)); then
   echo "--- addresses opened" >&2
   cat "$urls" >&2
 fi
-checks_done
+verdicts_done

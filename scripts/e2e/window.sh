@@ -339,4 +339,4 @@ if ((failed)); then
   [ -f "$work/driver.err" ] && tail -20 "$work/driver.err" >&2
   tail -20 "${out%.log}.err" >&2
 fi
-checks_done
+verdicts_done

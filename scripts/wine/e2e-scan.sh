@@ -21,6 +21,7 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 here=$(dirname "$0")
 cd "$WINE_REPO"
+source scripts/verdicts.sh
 
 scan_exe=build/win32/runvane-scan.exe
 host_scan=build/host/runvane-scan
@@ -35,8 +36,6 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
 for sample in "${samples[@]}"; do
   sample=${sample%/}
   name=$(basename "$sample")
@@ -82,11 +81,9 @@ for sample in "${samples[@]}"; do
   done
   diff -q -i "$work/$name.explain.host.cmp" "$work/$name.explain.wine.cmp" >/dev/null || ok=0
   if [ $ok = 1 ]; then
-    passed=$((passed + 1))
-    echo "PASS $name ($kind, $((SECONDS - start)) s)"
+    pass "$name ($kind, $((SECONDS - start)) s)"
   else
-    failed=$((failed + 1))
-    echo "FAIL $name ($kind, $((SECONDS - start)) s)"
+    fail "$name ($kind, $((SECONDS - start)) s)"
     diff -u --label "host --machine $sample" --label "runvane-scan.exe in $kind prefix" \
       "$work/$name.host" "$work/$name.wine" | head -40 || true
     diff -u -i --label "host --machine $sample --explain" --label "runvane-scan.exe --explain in $kind prefix" \
@@ -94,5 +91,4 @@ for sample in "${samples[@]}"; do
     head -5 "$work/$name.err"
   fi
 done
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+verdicts_done

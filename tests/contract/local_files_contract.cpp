@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/local_files.h"
+#include "tests/support/test_files.h"
 
 namespace runvane::platform::local {
 namespace {
@@ -26,12 +27,7 @@ fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.
 
 class LocalFilesContract : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("runvane-local-files-" + std::string(test->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
+  void SetUp() override { root_ = runvane::testing::FreshTestFolder(); }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(root_, ec);
@@ -56,7 +52,9 @@ class LocalFilesContract : public ::testing::Test {
 };
 
 // Names beyond ASCII go through as UTF-8 both ways (the W calls on Windows).
-const std::string kWideName = "\xC3\x9C" "bersicht \xE2\x82\xAC \xD0\x96\xD1\x83\xD0\xBA.reg";
+const std::string kWideName =
+    "\xC3\x9C"
+    "bersicht \xE2\x82\xAC \xD0\x96\xD1\x83\xD0\xBA.reg";
 
 TEST_F(LocalFilesContract, KindsOfWhatIsThere) {
   const std::string file = Make("a.txt", "x");

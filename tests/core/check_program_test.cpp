@@ -10,6 +10,7 @@
 #include "app/features.h"
 #include "fake_window.h"
 #include "pe_image_builder.h"
+#include "tests/support/test_files.h"
 
 namespace runvane {
 namespace {
@@ -22,10 +23,7 @@ using testing::SampleWindow;
 class CheckProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("runvane-check-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing::FreshTestFolder();
     ASSERT_TRUE(window_.loaded);
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -7,18 +7,14 @@
 #include <fstream>
 
 #include "platform/snapshot/snapshot_machine.h"
+#include "tests/support/test_files.h"
 
 namespace runvane::platform {
 namespace {
 
 class FactSectionFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("runvane-facts-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = runvane::testing::FreshTestFolder(); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   SnapshotLoadResult Load(const std::string& facts, SnapshotMachine& m) {

@@ -11,19 +11,14 @@
 #include "app/list_menu.h"
 #include "common/text.h"
 #include "fake_window.h"
+#include "tests/support/test_files.h"
 
 namespace runvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
+using testing::ReadFile;
 using testing::SampleWindow;
 
 // The lines runvane-scan --explain prints under `line` (golden file), without

@@ -5,17 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "detect_fixture.h"
+#include "tests/support/name_case.h"
 
 namespace runvane::detect {
 namespace {
 
 using namespace testing;
-
-struct NameCase {
-  const char* why;
-  const char* name;
-  const char* want;
-};
+using runvane::testing::NameCase;
 
 TEST(CleanOdbcDriverName, RemovesFileMaskSuffixes) {
   const NameCase cases[] = {

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "platform/registry.h"
 #include "platform/snapshot/snapshot_machine.h"
+#include "tests/support/test_files.h"
 
 namespace runvane::platform {
 namespace {
@@ -93,7 +94,7 @@ TEST(RegFile, ChunksOfAnySizeReadAsTheWholeFile) {
 }
 
 TEST(RegFile, ReadFromDiskAsFromMemory) {
-  const auto path = std::filesystem::temp_directory_path() / "runvane-reg-file-test.reg";
+  const auto path = testing::FreshTestFolder() / "test.reg";
   for (const std::string& bytes :
        {Utf16File(kVersion5), std::string(kVersion5),
         std::string("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Old]\n\"Name\"=\"Caf\xE9\"\n")}) {

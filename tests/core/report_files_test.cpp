@@ -13,34 +13,18 @@
 #include "platform/snapshot/snapshot_machine.h"
 #include "report_fixture.h"
 #include "reports/report_writers.h"
+#include "tests/support/run_program.h"
 
 namespace runvane::reports {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ShellRun {
-  int status = -1;
-  std::string out;
-};
+using testing::FreshTestFolder;
+using testing::ProgramRun;
 
-ShellRun Shell(const std::string& command) {
-  ShellRun run;
-  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  return run;
-}
-
-fs::path FreshDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("runvane-report-files-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+// What the command printed on either stream, in the order printed.
+ProgramRun Shell(const std::string& command) { return testing::RunProgram(command + " 2>&1"); }
 
 // The items as read_back.py takes them: "CATEGORY HEX" per line.
 void WriteItems(const fs::path& file, const ReportModel& m) {
@@ -65,7 +49,7 @@ std::string ReadBack(const fs::path& dir, const ReportModel& m, const std::vecto
   for (const fs::path& f : files) {
     if (f.extension() != ".txt") command += " '" + f.string() + "'";
   }
-  const ShellRun run = Shell(command);
+  const ProgramRun run = Shell(command);
   EXPECT_EQ(run.status, 0) << run.out;
   return run.out;
 }
@@ -82,13 +66,13 @@ std::vector<fs::path> WriteAll(const fs::path& dir, const ReportModel& m) {
 }
 
 TEST(ReportFiles, TheFixtureReadsBack) {
-  const fs::path dir = FreshDir("fixture");
+  const fs::path dir = FreshTestFolder("fixture");
   const ReportModel m = FixtureModel();
   ReadBack(dir, m, WriteAll(dir, m));
 }
 
 TEST(ReportFiles, ItemsMadeToBreakEachFormatReadBack) {
-  const fs::path dir = FreshDir("hostile-items");
+  const fs::path dir = FreshTestFolder("hostile-items");
   ReportModel m = FixtureModel();
   m.computer = "PC-<b>&\"'\t\x01";
   m.user = "\xD0\x90\xD0\xBD\xD1\x8F </pre>";
@@ -115,12 +99,12 @@ TEST(ReportFiles, EverySampleThroughRunvaneScanReadsBack) {
     if (!fs::exists(entry.path() / "machine.ini")) continue;
     ++samples;
     const std::string name = entry.path().filename().string();
-    const fs::path dir = FreshDir("sample-" + name);
+    const fs::path dir = FreshTestFolder("sample-" + name);
     std::vector<fs::path> files;
     for (const ReportFormatInfo& info : ReportFormats()) {
       const fs::path file = dir / (name + info.extension);
-      const ShellRun run = Shell(std::string(RUNVANE_SCAN_EXE) + " --machine '" + entry.path().string() +
-                                 "' --format " + info.option + " --output '" + file.string() + "'");
+      const ProgramRun run = Shell(std::string(RUNVANE_SCAN_EXE) + " --machine '" + entry.path().string() +
+                                   "' --format " + info.option + " --output '" + file.string() + "'");
       EXPECT_EQ(run.status, 0) << name << ": " << run.out;
       files.push_back(file);
     }

@@ -11,16 +11,12 @@
 #include "reports/escape.h"
 #include "reports/info_text.h"
 #include "reports/report_writers.h"
+#include "tests/support/test_files.h"
 
 namespace runvane::reports {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadFile;
 
 AnsiEncoder Cp1252() {
   return [](const std::string& utf8) { return desktop::EncodeForCodePage(utf8, 1252); };

@@ -16,55 +16,20 @@
 #include "reports/info_texts.h"
 #include "reports/report_writers.h"
 #include "scan/scan.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-  int status;
-  std::string out;
-  std::string err;
-};
+using runvane::testing::FreshTestFolder;
+using runvane::testing::ProgramRun;
+using runvane::testing::ReadFile;
+using runvane::testing::RunProgram;
 
-// Runs a shell command line; stdout and stderr apart, the exit status.
-Run Shell(const std::string& command) {
-  // One file per test: ctest runs the tests of this file in parallel.
-  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const fs::path errFile = fs::temp_directory_path() / ("runvane-scan-" + test + ".err");
-  const std::string line = "(" + command + ") 2>" + errFile.string();
-  Run run{-1, {}, {}};
-  if (FILE* pipe = popen(line.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::ifstream in(errFile);
-  std::stringstream err;
-  err << in.rdbuf();
-  run.err = err.str();
-  return run;
-}
-
-Run Scan(const std::string& args) { return Shell(std::string(RUNVANE_SCAN_EXE) + " " + args); }
+ProgramRun Scan(const std::string& args) { return RunProgram(std::string(RUNVANE_SCAN_EXE) + " " + args); }
 
 std::string Sample(const std::string& name) { return "'" + std::string(RUNVANE_SAMPLES_DIR) + "/" + name + "'"; }
-
-// A folder of its own per test under the temporary folder, made empty.
-fs::path TempDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("runvane-scan-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(RunvaneScan, EachSamplePrintsItsExpectedLists) {
   int samples = 0;
@@ -106,9 +71,7 @@ TEST(RunvaneScan, NetworkPrintsEachSamplesAdapterTextAndShareList) {
 }
 
 TEST(RunvaneScan, BadInputGivesOneLineOnStderrAndStatusTwo) {
-  const fs::path dir = fs::temp_directory_path() / "runvane-scan-bad";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = FreshTestFolder();
   std::ofstream(dir / "machine.ini") << "[windows]\nversion = 10.0.19045\nwow64 = 1\n";
   std::ofstream(dir / "broken.reg") << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"v\"=dword:zz\n";
 
@@ -183,7 +146,7 @@ TEST(RunvaneScan, FormatPrintsTheReportTheExportWrites) {
   ASSERT_TRUE(platform::LoadSnapshot(sample, machine).ok);
   ScanLists lists([&machine](std::string_view a, std::string_view b) { return machine.CompareText(a, b); });
   RunScan(machine, lists);
-  const fs::path file = fs::temp_directory_path() / "runvane-scan-format-output";
+  const fs::path file = FreshTestFolder() / "format-output";
   for (const reports::ReportFormatInfo& info : reports::ReportFormats()) {
     const auto run = Scan("--machine '" + sample + "' --format " + info.option);
     EXPECT_EQ(run.status, 0) << info.option << run.err;
@@ -261,7 +224,7 @@ TEST(RunvaneScan, RequireAnswersByItsExitStatus) {
 }
 
 TEST(RunvaneScan, DiffComparesReportsAndSampleFolders) {
-  const fs::path dir = TempDir("diff");
+  const fs::path dir = FreshTestFolder();
   const std::string report = "'" + (dir / "win7.json").string() + "'";
   ASSERT_EQ(Scan("--machine " + Sample("win7-x86") + " --format json --output " + report).status, 0);
 
@@ -328,7 +291,7 @@ TEST(RunvaneScan, ReadmeExamplesWorkAsWritten) {
     ++examples;
     const int want = std::stoi(line.substr(at + marker.size()));
     const std::string command = line.substr(prefix.size(), at - prefix.size());
-    const auto run = Shell("cd '" + std::string(RUNVANE_SOURCE_DIR) + "' && " + RUNVANE_SCAN_EXE + " " + command);
+    const auto run = RunProgram("cd '" + std::string(RUNVANE_SOURCE_DIR) + "' && " + RUNVANE_SCAN_EXE + " " + command);
     EXPECT_EQ(run.status, want) << line << "\n" << run.out << run.err;
   }
   EXPECT_GT(examples, 0) << "no runvane-scan example with a status comment in README.md";

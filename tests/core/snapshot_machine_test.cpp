@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/snapshot/registry_store.h"
+#include "tests/support/test_files.h"
 
 namespace runvane::platform {
 namespace {
@@ -98,12 +99,7 @@ TEST(RegistryStore, SubkeysListInCaseInsensitiveNameOrder) {
 
 class SnapshotFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("runvane-snapshot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = runvane::testing::FreshTestFolder(); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
   std::filesystem::path dir_;

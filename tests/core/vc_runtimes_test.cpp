@@ -9,17 +9,13 @@
 #include <optional>
 
 #include "detect_fixture.h"
+#include "tests/support/name_case.h"
 
 namespace runvane::detect {
 namespace {
 
 using namespace testing;
-
-struct NameCase {
-  const char* why;
-  const char* name;
-  const char* line;  // "" = no line
-};
+using runvane::testing::NameCase;
 
 TEST(VcUninstallLine, NamesGiveYearArchitectureAndPart) {
   const NameCase cases[] = {
@@ -59,7 +55,7 @@ TEST(VcUninstallLine, NamesGiveYearArchitectureAndPart) {
       {"not Visual C++", "Microsoft Visual Studio 2022", ""},
       {"empty name", "", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(VcUninstallLine(c.name), c.line) << c.why << ": " << c.name;
+  for (const auto& c : cases) EXPECT_EQ(VcUninstallLine(c.name), c.want) << c.why << ": " << c.name;
 }
 
 TEST(DetectVcRuntimes, OneLinePerPassAndRepeatsAcrossPasses) {

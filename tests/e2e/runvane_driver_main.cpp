@@ -79,6 +79,7 @@
 #include "app/window_ids.h"
 #include "desktop/text_window_ids.h"
 #include "driver_protocol.h"
+#include "platform/win/wide_text_win.h"
 #include "scan/scan.h"
 
 namespace {
@@ -92,21 +93,8 @@ std::size_t g_windowProcess = 0;  // the latest launch without arguments: the on
 HWND g_box = nullptr;
 Clock::time_point g_lastCommand = Clock::now();
 
-std::string Utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
-
-std::wstring Wide(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
+using runvane::platform::FromWide;
+using runvane::platform::ToWide;
 
 void Say(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -316,12 +304,12 @@ DWORD WindowOwner(const std::vector<ProcessEntry>& processes) {
 
 void Launch(const std::string& args) {
   std::wstring line = L"\"" + g_exe + L"\"";
-  if (!args.empty()) line += L" " + Wide(args);
+  if (!args.empty()) line += L" " + ToWide(args);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(g_exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    Fail("cannot start " + Utf8(g_exe));
+    Fail("cannot start " + FromWide(g_exe));
   }
   CloseHandle(pi.hThread);
   g_processes.push_back(pi);
@@ -331,7 +319,7 @@ void Launch(const std::string& args) {
 
 void RunToFile(const std::string& exe, const std::string& out) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE file = CreateFileW(Wide(out).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+  HANDLE file = CreateFileW(ToWide(out).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) Fail("cannot write " + out);
   STARTUPINFOW si{};
@@ -341,8 +329,8 @@ void RunToFile(const std::string& exe, const std::string& out) {
   si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   const std::size_t bar = exe.find('|');
-  std::wstring line = L"\"" + Wide(exe.substr(0, bar)) + L"\"";
-  if (bar != std::string::npos) line += L" " + Wide(exe.substr(bar + 1));
+  std::wstring line = L"\"" + ToWide(exe.substr(0, bar)) + L"\"";
+  if (bar != std::string::npos) line += L" " + ToWide(exe.substr(bar + 1));
   PROCESS_INFORMATION pi{};
   const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
   CloseHandle(file);
@@ -358,15 +346,15 @@ void RunToFile(const std::string& exe, const std::string& out) {
 
 void Dump(HWND main) {
   HWND header = GetDlgItem(main, runvane::kIdHeader);
-  Say("caption: " + Utf8(TextOf(main)));
-  Say("title: " + Utf8(TextOf(GetDlgItem(header, runvane::kIdTitle))));
-  Say("subtitle: " + Utf8(TextOf(GetDlgItem(header, runvane::kIdSubTitle))));
-  Say("usrtype: " + Utf8(TextOf(GetDlgItem(header, runvane::kIdUsrType))));
+  Say("caption: " + FromWide(TextOf(main)));
+  Say("title: " + FromWide(TextOf(GetDlgItem(header, runvane::kIdTitle))));
+  Say("subtitle: " + FromWide(TextOf(GetDlgItem(header, runvane::kIdSubTitle))));
+  Say("usrtype: " + FromWide(TextOf(GetDlgItem(header, runvane::kIdUsrType))));
   Say("begin-dump");
-  Say(Utf8(TextOf(Status(main))));
+  Say(FromWide(TextOf(Status(main))));
   for (int i = 0; i < 4; ++i) {
     Say("");
-    Say(Utf8(TextOf(GetDlgItem(main, runvane::kIdListTitle0 + i))));
+    Say(FromWide(TextOf(GetDlgItem(main, runvane::kIdListTitle0 + i))));
     HWND list = GetDlgItem(main, runvane::kIdList0 + i);
     const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < count; ++row) {
@@ -376,7 +364,7 @@ void Dump(HWND main) {
       const LRESULT got =
           SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
       text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-      Say(Utf8(text));
+      Say(FromWide(text));
     }
   }
   Say("end-dump");
@@ -394,7 +382,7 @@ ListPoint LinePoint(const std::string& arg) {
   const std::size_t eq = arg.find('=');
   if (eq == std::string::npos) Fail("expected LIST=TEXT, not " + arg);
   HWND list = GetDlgItem(RequireMain(), runvane::kIdList0 + std::stoi(arg.substr(0, eq)));
-  const std::wstring text = Wide(arg.substr(eq + 1));
+  const std::wstring text = ToWide(arg.substr(eq + 1));
   const LRESULT row =
       SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
   if (row == LB_ERR) Fail("no line " + arg);
@@ -445,7 +433,7 @@ void PrintBox(HWND box) {
     const bool isDefault = (GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
     buttons += std::string(buttons.empty() ? "" : " ") + b.name + (isDefault ? "*" : "");
   }
-  Say(runvane::e2e::BoxLines(Utf8(TextOf(box)), Utf8(TextOf(GetDlgItem(box, 0xFFFF))), buttons));
+  Say(runvane::e2e::BoxLines(FromWide(TextOf(box)), FromWide(TextOf(GetDlgItem(box, 0xFFFF))), buttons));
 }
 
 // A visible top-level window of class `cls` that process `pid` owns.
@@ -478,7 +466,7 @@ HWND FocusOfWindow() {
   return info.hwndFocus;
 }
 
-std::string Visible(const std::wstring& text) { return runvane::e2e::Visible(Utf8(text)); }
+std::string Visible(const std::wstring& text) { return runvane::e2e::Visible(FromWide(text)); }
 
 // The clipboard's text in one format, while the clipboard is open.
 std::wstring ClipboardText(UINT format) {
@@ -520,96 +508,110 @@ std::string WidestLine() {
     }
   }
   if (widest.empty()) Fail("no line to hover");
-  return std::to_string(widestList) + "=" + Utf8(widest);
+  return std::to_string(widestList) + "=" + FromWide(widest);
 }
 
-// The steps on the lists, their context menu, the clipboard and the tooltip;
-// false for other verbs.
-bool ListStep(const std::string& verb, const std::string& arg) {
-  if (verb == "lclick") {
-    const ListPoint at = LinePoint(arg);
-    PostMessageW(at.list, WM_LBUTTONDOWN, MK_LBUTTON, at.point);
-    PostMessageW(at.list, WM_LBUTTONUP, 0, at.point);
-    Say("clicked row " + std::to_string(at.row) + " of " + arg);
-  } else if (verb == "select") {
-    const ListPoint at = LinePoint(arg);
-    SendMessageW(at.list, LB_SETCURSEL, static_cast<WPARAM>(at.row), 0);
-    Say("selected row " + std::to_string(at.row) + " of " + arg);
-  } else if (verb == "wait-focus") {
-    HWND list = GetDlgItem(RequireMain(), runvane::kIdList0 + std::stoi(arg));
-    if (!WaitFor([list] { return FocusOfWindow() == list; })) Fail("list " + arg + " never got the focus");
-    Say("focus: list " + arg);
-  } else if (verb == "key") {
-    HWND to = FocusOfWindow();
-    if (!to) Fail("no control has the focus");
-    if (arg == "tab") {
-      PostKey(to, VK_TAB);
-    } else if (arg == "enter") {
-      PostKey(to, VK_RETURN);
-    } else if (arg == "apps") {
-      PostKey(to, VK_APPS);
-    } else if (arg == "ctrl-c") {
-      PostMessageW(to, WM_CHAR, 3, 1);
-    } else {
-      Fail("unknown key " + arg);
-    }
-    Say("key " + arg);
-  } else if (verb == "menu-pick") {
-    HWND menu = WaitForMenu();
-    for (int i = 0; i < std::stoi(arg); ++i) PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_RETURN);
-    WaitMenuGone(menu);
-    Say("menu item " + arg + " chosen");
-  } else if (verb == "menu-close") {
-    HWND menu = WaitForMenu();
-    PostKey(menu, VK_ESCAPE);
-    WaitMenuGone(menu);
-    Say("menu closed");
-  } else if (verb == "clipboard-clear") {
-    if (!WaitFor([] { return OpenClipboard(nullptr) != FALSE; })) Fail("the clipboard stays busy");
-    EmptyClipboard();
-    CloseClipboard();
-    Say("clipboard cleared");
-  } else if (verb == "clipboard") {
-    // The program's Open, Empty, Set, Set, Close holds the clipboard: once
-    // it can be opened and holds text, the program is done with it.
-    std::wstring unicode, ansi;
-    if (!WaitFor([&] {
-          if (!OpenClipboard(nullptr)) return false;
-          const bool has = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
-          if (has) {
-            unicode = ClipboardText(CF_UNICODETEXT);
-            ansi = ClipboardText(CF_TEXT);
-          }
-          CloseClipboard();
-          return has;
-        })) {
-      Fail("no text on the clipboard");
-    }
-    Say("clipboard-unicode: " + Visible(unicode));
-    Say("clipboard-ansi: " + Visible(ansi));
-  } else if (verb == "hover") {
-    const ListPoint at = LinePoint(arg == "widest" ? WidestLine() : arg);
-    POINT p{static_cast<short>(LOWORD(at.point)), static_cast<short>(HIWORD(at.point))};
-    ClientToScreen(at.list, &p);
-    SetCursorPos(p.x, p.y);
-    PostMessageW(at.list, WM_MOUSEMOVE, 0, at.point);
-    const DWORD pid = WindowProcessId();
-    HWND tip = nullptr;
-    if (!WaitFor([&] { return (tip = VisibleWindowOf(L"tooltips_class32", pid)) != nullptr; })) {
-      Say("tooltip: none");
-      return true;
-    }
-    RECT tipRect{}, listRect{};
-    GetWindowRect(tip, &tipRect);
-    GetClientRect(at.list, &listRect);
-    Say("tooltip shown on row " + std::to_string(at.row));
-    Say(std::string("tooltip wider than the list: ") +
-        (tipRect.right - tipRect.left > listRect.right - listRect.left ? "yes" : "no"));
+// The steps on the lists, their context menu, the clipboard and the tooltip.
+
+// Presses and releases a mouse button on the line ARG (L=TEXT) and says so.
+void ClickLine(const std::string& arg, UINT down, WPARAM held, UINT up, const std::string& said) {
+  const ListPoint at = LinePoint(arg);
+  PostMessageW(at.list, down, held, at.point);
+  PostMessageW(at.list, up, 0, at.point);
+  Say(said + " row " + std::to_string(at.row) + " of " + arg);
+}
+
+void DoLclick(const std::string& arg) { ClickLine(arg, WM_LBUTTONDOWN, MK_LBUTTON, WM_LBUTTONUP, "clicked"); }
+
+void DoSelect(const std::string& arg) {
+  const ListPoint at = LinePoint(arg);
+  SendMessageW(at.list, LB_SETCURSEL, static_cast<WPARAM>(at.row), 0);
+  Say("selected row " + std::to_string(at.row) + " of " + arg);
+}
+
+void DoWaitFocus(const std::string& arg) {
+  HWND list = GetDlgItem(RequireMain(), runvane::kIdList0 + std::stoi(arg));
+  if (!WaitFor([list] { return FocusOfWindow() == list; })) Fail("list " + arg + " never got the focus");
+  Say("focus: list " + arg);
+}
+
+void DoKey(const std::string& arg) {
+  HWND to = FocusOfWindow();
+  if (!to) Fail("no control has the focus");
+  if (arg == "tab") {
+    PostKey(to, VK_TAB);
+  } else if (arg == "enter") {
+    PostKey(to, VK_RETURN);
+  } else if (arg == "apps") {
+    PostKey(to, VK_APPS);
+  } else if (arg == "ctrl-c") {
+    PostMessageW(to, WM_CHAR, 3, 1);
   } else {
-    return false;
+    Fail("unknown key " + arg);
   }
-  return true;
+  Say("key " + arg);
+}
+
+void DoMenuPick(const std::string& arg) {
+  HWND menu = WaitForMenu();
+  for (int i = 0; i < std::stoi(arg); ++i) PostKey(menu, VK_DOWN);
+  PostKey(menu, VK_RETURN);
+  WaitMenuGone(menu);
+  Say("menu item " + arg + " chosen");
+}
+
+void DoMenuClose(const std::string&) {
+  HWND menu = WaitForMenu();
+  PostKey(menu, VK_ESCAPE);
+  WaitMenuGone(menu);
+  Say("menu closed");
+}
+
+void DoClipboardClear(const std::string&) {
+  if (!WaitFor([] { return OpenClipboard(nullptr) != FALSE; })) Fail("the clipboard stays busy");
+  EmptyClipboard();
+  CloseClipboard();
+  Say("clipboard cleared");
+}
+
+void DoClipboard(const std::string&) {
+  // The program's Open, Empty, Set, Set, Close holds the clipboard: once
+  // it can be opened and holds text, the program is done with it.
+  std::wstring unicode, ansi;
+  if (!WaitFor([&] {
+        if (!OpenClipboard(nullptr)) return false;
+        const bool has = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+        if (has) {
+          unicode = ClipboardText(CF_UNICODETEXT);
+          ansi = ClipboardText(CF_TEXT);
+        }
+        CloseClipboard();
+        return has;
+      })) {
+    Fail("no text on the clipboard");
+  }
+  Say("clipboard-unicode: " + Visible(unicode));
+  Say("clipboard-ansi: " + Visible(ansi));
+}
+
+void DoHover(const std::string& arg) {
+  const ListPoint at = LinePoint(arg == "widest" ? WidestLine() : arg);
+  POINT p{static_cast<short>(LOWORD(at.point)), static_cast<short>(HIWORD(at.point))};
+  ClientToScreen(at.list, &p);
+  SetCursorPos(p.x, p.y);
+  PostMessageW(at.list, WM_MOUSEMOVE, 0, at.point);
+  const DWORD pid = WindowProcessId();
+  HWND tip = nullptr;
+  if (!WaitFor([&] { return (tip = VisibleWindowOf(L"tooltips_class32", pid)) != nullptr; })) {
+    Say("tooltip: none");
+    return;
+  }
+  RECT tipRect{}, listRect{};
+  GetWindowRect(tip, &tipRect);
+  GetClientRect(at.list, &listRect);
+  Say("tooltip shown on row " + std::to_string(at.row));
+  Say(std::string("tooltip wider than the list: ") +
+      (tipRect.right - tipRect.left > listRect.right - listRect.left ? "yes" : "no"));
 }
 
 HWND VisibleChildOf(HWND parent, const wchar_t* cls) {
@@ -636,8 +638,8 @@ HWND WaitForDialogWith(int id, const wchar_t* cls, const char* what) {
 // folder and file type boxes are drop-down lists).
 void ChooseInOpenDialog(const std::string& path) {
   HWND dialog = WaitForDialogWith(0, L"Edit", "open dialog");
-  Say("open dialog: " + Utf8(TextOf(dialog)));
-  const std::wstring wide = Wide(path);
+  Say("open dialog: " + FromWide(TextOf(dialog)));
+  const std::wstring wide = ToWide(path);
   SendMessageW(VisibleChildOf(dialog, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
   if (!WaitFor([dialog] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) Fail("the open dialog stays");
@@ -650,230 +652,318 @@ void PrintTextWindow(HWND window) {
     HWND button = GetDlgItem(window, id);
     if (!button || !IsWindowVisible(button)) continue;
     const bool isDefault = (GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
-    buttons += std::string(buttons.empty() ? "" : " ") + Utf8(TextOf(button)) + (isDefault ? "*" : "");
+    buttons += std::string(buttons.empty() ? "" : " ") + FromWide(TextOf(button)) + (isDefault ? "*" : "");
   }
-  Say("text-window-title: " + Utf8(TextOf(window)));
+  Say("text-window-title: " + FromWide(TextOf(window)));
   Say("text-window-text: " +
-      runvane::e2e::Visible(Utf8(TextOf(GetDlgItem(window, runvane::desktop::kTextWindowText)))));
+      runvane::e2e::Visible(FromWide(TextOf(GetDlgItem(window, runvane::desktop::kTextWindowText)))));
   Say("text-window-buttons: " + buttons);
 }
+
+void DoTimeout(const std::string& arg) { g_timeoutSeconds = std::stoi(arg); }
+
+void DoWaitWindow(const std::string&) {
+  const auto start = Clock::now();
+  if (!WaitFor([] {
+        HWND w = MainWindow();
+        return w && IsWindowVisible(w) && HasSummary(w);
+      })) {
+    Fail("no window with a summary line");
+  }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  Say("window after " + std::to_string(ms) + " ms");
+}
+
+void DoDump(const std::string&) { Dump(RequireMain()); }
+
+void DoMark(const std::string&) {
+  HWND main = RequireMain();
+  SendMessageW(Status(main), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"driver mark"));
+  for (int i = 0; i < 4; ++i) SendMessageW(GetDlgItem(main, runvane::kIdList0 + i), LB_RESETCONTENT, 0, 0);
+  Say("marked");
+}
+
+void DoCommand(const std::string& arg) {
+  const int named = runvane::e2e::NamedCommand(arg);
+  const int id = named != 0 ? named : std::stoi(arg);
+  PostMessageW(RequireMain(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+  g_lastCommand = Clock::now();
+  Say("posted command " + arg);
+}
+
+void DoExport(const std::string& arg) {
+  PostMessageW(RequireMain(), WM_COMMAND,
+               static_cast<WPARAM>(runvane::CommandId(runvane::MenuGroup::ExportAs, std::stoi(arg))), 0);
+  Say("posted export " + arg);
+}
+
+void DoElapsed(const std::string&) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_lastCommand).count();
+  Say("elapsed " + std::to_string(ms) + " ms");
+}
+
+void DoDblclick(const std::string& arg) {
+  const ListPoint at = LinePoint(arg);
+  PostMessageW(at.list, WM_LBUTTONDOWN, MK_LBUTTON, at.point);
+  PostMessageW(at.list, WM_LBUTTONUP, 0, at.point);
+  PostMessageW(at.list, WM_LBUTTONDBLCLK, MK_LBUTTON, at.point);
+  PostMessageW(at.list, WM_LBUTTONUP, 0, at.point);
+  Say("double-clicked row " + std::to_string(at.row) + " of " + arg);
+}
+
+void DoRclick(const std::string& arg) { ClickLine(arg, WM_RBUTTONDOWN, MK_RBUTTON, WM_RBUTTONUP, "right-clicked"); }
+
+void DoDblclkNotify(const std::string& arg) {
+  HWND main = RequireMain();
+  const int id = runvane::kIdList0 + std::stoi(arg);
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, LBN_DBLCLK), reinterpret_cast<LPARAM>(GetDlgItem(main, id)));
+  Say("posted double-click notification of list " + arg);
+}
+
+void DoWaitLines(const std::string& arg) {
+  const std::size_t eq = arg.rfind('=');
+  const std::wstring file = ToWide(arg.substr(0, eq));
+  const int want = std::stoi(arg.substr(eq + 1));
+  if (!WaitFor([&] { return LineCount(file) >= want; })) Fail("fewer than " + std::to_string(want) + " lines");
+  Say("lines " + std::to_string(LineCount(file)));
+}
+
+void DoWaitReady(const std::string&) {
+  if (!WaitFor([] {
+        HWND w = MainWindow();
+        return w && HasSummary(w);
+      })) {
+    Fail("no summary line");
+  }
+  Say("ready");
+}
+
+void DoAltf4(const std::string&) {
+  HWND main = RequireMain();
+  // Scan code of F4 in bits 16..23, the Alt state in bit 29.
+  const LPARAM down = 1 | (0x3E << 16) | (1 << 29);
+  PostMessageW(main, WM_SYSKEYDOWN, VK_F4, down);
+  PostMessageW(main, WM_SYSKEYUP, VK_F4, down | (1 << 30) | (1u << 31));
+  Say("posted Alt+F4");
+}
+
+void DoTextWindow(const std::string&) {
+  g_box = WaitForDialogWith(runvane::desktop::kTextWindowText, nullptr, "text window");
+  if (!WaitFor([] { return !TextOf(GetDlgItem(g_box, runvane::desktop::kTextWindowText)).empty(); })) {
+    Say("the text window stays empty");
+  }
+  PrintTextWindow(g_box);
+}
+
+void DoTextCopy(const std::string&) {
+  if (!g_box) Fail("no text window");
+  HWND copy = GetDlgItem(g_box, runvane::desktop::kTextWindowCopy);
+  PostMessageW(copy, BM_CLICK, 0, 0);
+  if (!WaitFor([copy] { return TextOf(copy) == L"Copied"; })) Fail("Copy does not say Copied");
+  Say("copied");
+}
+
+void DoBox(const std::string& arg) {
+  g_box = WaitForBox(arg);
+  PrintBox(g_box);
+}
+
+void DoUpdateBox(const std::string& arg) {
+  HWND box = WaitForBox(arg);
+  Say("update check: " + runvane::e2e::Visible(FromWide(TextOf(GetDlgItem(box, 0xFFFF)))));
+  HWND ok = GetDlgItem(box, IDOK);
+  if (!ok) Fail("the update check box has no OK button");
+  PostMessageW(ok, BM_CLICK, 0, 0);
+  if (!WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); })) Fail("the update check box stays");
+}
+
+void DoClick(const std::string& arg) {
+  if (!g_box) Fail("no box to click");
+  const int id = arg == "OK" ? IDOK : arg == "Yes" ? IDYES : arg == "No" ? IDNO : IDCANCEL;
+  HWND button = GetDlgItem(g_box, id);
+  if (!button) Fail("the box has no " + arg + " button");
+  PostMessageW(button, BM_CLICK, 0, 0);
+  HWND box = g_box;
+  g_box = nullptr;
+  if (!WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); })) Fail("the box stays after " + arg);
+  Say("clicked " + arg);
+}
+
+void DoWaitExit(const std::string& arg) {
+  const std::size_t index = ProcessIndex(arg);
+  const PROCESS_INFORMATION& pi = g_processes[index];
+  const auto start = Clock::now();
+  if (!WaitFor([&pi] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; })) {
+    Fail("process " + arg + " still runs");
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  Say("exit " + std::to_string(index) + ": " + std::to_string(code) + " after " + std::to_string(ms) + " ms");
+}
+
+void DoWindows(const std::string&) {
+  int windows = 0;
+  for (HWND w = FindWindowW(runvane::kMainWindowClass, nullptr); w;
+       w = FindWindowExW(nullptr, w, runvane::kMainWindowClass, nullptr)) {
+    ++windows;
+  }
+  Say("windows: " + std::to_string(windows) + " boxes: " + std::to_string(Boxes(0).count));
+}
+
+void DoAppversion(const std::string& arg) {
+  // Wine reads HKCU\Software\Wine\AppDefaults\NAME "Version" when the program starts.
+  const std::size_t eq = arg.find('=');
+  const std::wstring key = L"Software\\Wine\\AppDefaults\\" + ToWide(arg.substr(0, eq));
+  const std::wstring version = ToWide(arg.substr(eq + 1));
+  HKEY hkey = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hkey, nullptr) !=
+      ERROR_SUCCESS) {
+    Fail("cannot create " + FromWide(key));
+  }
+  RegSetValueExW(hkey, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
+                 static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(hkey);
+  Say("appversion " + arg);
+}
+
+void DoShellfolder(const std::string& arg) {
+  // SHGetFolderPath reads the user's folders from here (and copies them to
+  // "Shell Folders").
+  const std::size_t eq = arg.find('=');
+  const std::wstring name = ToWide(arg.substr(0, eq));
+  const std::wstring path = ToWide(arg.substr(eq + 1));
+  const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  HKEY hkey = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hkey, nullptr) != ERROR_SUCCESS ||
+      RegSetValueExW(hkey, name.c_str(), 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                     static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS) {
+    Fail("cannot set the shell folder " + arg);
+  }
+  RegCloseKey(hkey);
+  Say("shellfolder " + arg);
+}
+
+void DoExe(const std::string& arg) { g_exe = ToWide(arg); }
+
+void DoScan(const std::string& arg) { RunToFile(arg.substr(0, arg.find('>')), arg.substr(arg.find('>') + 1)); }
+
+void DoPause(const std::string& arg) {
+  Say("paused " + arg);
+  const std::wstring file = ToWide(arg);
+  if (!WaitFor([&file] { return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
+    Fail("nobody resumed");
+  }
+  Say("resumed");
+}
+
+void DoToolWindow(const std::string& arg) {
+  const DWORD app = WindowProcessId();
+  const std::wstring name = ToWide(arg);
+  std::wstring owner;
+  if (!WaitFor([&] {
+        const std::vector<ProcessEntry> started = Descendants(app);
+        const bool running = std::any_of(started.begin(), started.end(), [&](const ProcessEntry& p) {
+          return lstrcmpiW(p.exe.c_str(), name.c_str()) == 0;
+        });
+        const DWORD pid = running ? WindowOwner(started) : 0;
+        for (const ProcessEntry& p : started) {
+          if (p.pid == pid) owner = p.exe;
+        }
+        return pid != 0;
+      })) {
+    Fail("no window of a started " + arg);
+  }
+  Say("tool window: " + arg);
+  Say("window of: " + FromWide(owner));
+}
+
+void DoEndTools(const std::string&) {
+  std::string names;
+  for (const ProcessEntry& p : Descendants(WindowProcessId())) {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.pid);
+    if (!process) continue;  // it ended meanwhile
+    TerminateProcess(process, 1);
+    const bool ended = WaitForSingleObject(process, static_cast<DWORD>(g_timeoutSeconds) * 1000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    if (!ended) Fail("process " + std::to_string(p.pid) + " still runs");
+    names += " " + FromWide(p.exe);
+  }
+  Say("ended tools:" + names);
+}
+
+void DoTools(const std::string&) { Say("tool processes: " + std::to_string(Descendants(WindowProcessId()).size())); }
+
+void DoSyserror(const std::string& arg) {
+  wchar_t text[512] = {};
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 static_cast<DWORD>(std::stoul(arg)), 0, text, 512, nullptr);
+  std::wstring description = text;
+  while (!description.empty() && (description.back() == L'\n' || description.back() == L'\r')) {
+    description.pop_back();
+  }
+  Say("syserror " + arg + ": " + FromWide(description));
+}
+
+// Each step's verb and what it does; the argument is what follows the verb's
+// colon ("" without one).
+struct StepHandler {
+  const char* verb;
+  void (*run)(const std::string& arg);
+};
+
+constexpr StepHandler kStepHandlers[] = {
+    {"timeout", DoTimeout},
+    {"launch", Launch},
+    {"wait-window", DoWaitWindow},
+    {"dump", DoDump},
+    {"mark", DoMark},
+    {"command", DoCommand},
+    {"export", DoExport},
+    {"elapsed", DoElapsed},
+    {"dblclick", DoDblclick},
+    {"rclick", DoRclick},
+    {"dblclk-notify", DoDblclkNotify},
+    {"wait-lines", DoWaitLines},
+    {"wait-ready", DoWaitReady},
+    {"altf4", DoAltf4},
+    {"open-file", ChooseInOpenDialog},
+    {"text-window", DoTextWindow},
+    {"text-copy", DoTextCopy},
+    {"box", DoBox},
+    {"update-box", DoUpdateBox},
+    {"click", DoClick},
+    {"wait-exit", DoWaitExit},
+    {"windows", DoWindows},
+    {"appversion", DoAppversion},
+    {"shellfolder", DoShellfolder},
+    {"exe", DoExe},
+    {"scan", DoScan},
+    {"pause", DoPause},
+    {"tool-window", DoToolWindow},
+    {"end-tools", DoEndTools},
+    {"tools", DoTools},
+    {"syserror", DoSyserror},
+    // The lists, their context menu, the clipboard and the tooltip.
+    {"lclick", DoLclick},
+    {"select", DoSelect},
+    {"wait-focus", DoWaitFocus},
+    {"key", DoKey},
+    {"menu-pick", DoMenuPick},
+    {"menu-close", DoMenuClose},
+    {"clipboard-clear", DoClipboardClear},
+    {"clipboard", DoClipboard},
+    {"hover", DoHover},
+};
 
 void Step(const std::string& step) {
   const std::size_t colon = step.find(':');
   const std::string verb = step.substr(0, colon);
   const std::string arg = colon == std::string::npos ? "" : step.substr(colon + 1);
-  if (ListStep(verb, arg)) {
-    return;
-  } else if (verb == "timeout") {
-    g_timeoutSeconds = std::stoi(arg);
-  } else if (verb == "launch") {
-    Launch(arg);
-  } else if (verb == "wait-window") {
-    const auto start = Clock::now();
-    if (!WaitFor([] {
-          HWND w = MainWindow();
-          return w && IsWindowVisible(w) && HasSummary(w);
-        })) {
-      Fail("no window with a summary line");
-    }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    Say("window after " + std::to_string(ms) + " ms");
-  } else if (verb == "dump") {
-    Dump(RequireMain());
-  } else if (verb == "mark") {
-    HWND main = RequireMain();
-    SendMessageW(Status(main), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"driver mark"));
-    for (int i = 0; i < 4; ++i) SendMessageW(GetDlgItem(main, runvane::kIdList0 + i), LB_RESETCONTENT, 0, 0);
-    Say("marked");
-  } else if (verb == "command") {
-    const int named = runvane::e2e::NamedCommand(arg);
-    const int id = named != 0 ? named : std::stoi(arg);
-    PostMessageW(RequireMain(), WM_COMMAND, static_cast<WPARAM>(id), 0);
-    g_lastCommand = Clock::now();
-    Say("posted command " + arg);
-  } else if (verb == "export") {
-    PostMessageW(RequireMain(), WM_COMMAND,
-                 static_cast<WPARAM>(runvane::CommandId(runvane::MenuGroup::ExportAs, std::stoi(arg))), 0);
-    Say("posted export " + arg);
-  } else if (verb == "elapsed") {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_lastCommand).count();
-    Say("elapsed " + std::to_string(ms) + " ms");
-  } else if (verb == "dblclick") {
-    const ListPoint at = LinePoint(arg);
-    PostMessageW(at.list, WM_LBUTTONDOWN, MK_LBUTTON, at.point);
-    PostMessageW(at.list, WM_LBUTTONUP, 0, at.point);
-    PostMessageW(at.list, WM_LBUTTONDBLCLK, MK_LBUTTON, at.point);
-    PostMessageW(at.list, WM_LBUTTONUP, 0, at.point);
-    Say("double-clicked row " + std::to_string(at.row) + " of " + arg);
-  } else if (verb == "rclick") {
-    const ListPoint at = LinePoint(arg);
-    PostMessageW(at.list, WM_RBUTTONDOWN, MK_RBUTTON, at.point);
-    PostMessageW(at.list, WM_RBUTTONUP, 0, at.point);
-    Say("right-clicked row " + std::to_string(at.row) + " of " + arg);
-  } else if (verb == "dblclk-notify") {
-    HWND main = RequireMain();
-    const int id = runvane::kIdList0 + std::stoi(arg);
-    PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, LBN_DBLCLK), reinterpret_cast<LPARAM>(GetDlgItem(main, id)));
-    Say("posted double-click notification of list " + arg);
-  } else if (verb == "wait-lines") {
-    const std::size_t eq = arg.rfind('=');
-    const std::wstring file = Wide(arg.substr(0, eq));
-    const int want = std::stoi(arg.substr(eq + 1));
-    if (!WaitFor([&] { return LineCount(file) >= want; })) Fail("fewer than " + std::to_string(want) + " lines");
-    Say("lines " + std::to_string(LineCount(file)));
-  } else if (verb == "wait-ready") {
-    if (!WaitFor([] {
-          HWND w = MainWindow();
-          return w && HasSummary(w);
-        })) {
-      Fail("no summary line");
-    }
-    Say("ready");
-  } else if (verb == "altf4") {
-    HWND main = RequireMain();
-    // Scan code of F4 in bits 16..23, the Alt state in bit 29.
-    const LPARAM down = 1 | (0x3E << 16) | (1 << 29);
-    PostMessageW(main, WM_SYSKEYDOWN, VK_F4, down);
-    PostMessageW(main, WM_SYSKEYUP, VK_F4, down | (1 << 30) | (1u << 31));
-    Say("posted Alt+F4");
-  } else if (verb == "open-file") {
-    ChooseInOpenDialog(arg);
-  } else if (verb == "text-window") {
-    g_box = WaitForDialogWith(runvane::desktop::kTextWindowText, nullptr, "text window");
-    if (!WaitFor([] { return !TextOf(GetDlgItem(g_box, runvane::desktop::kTextWindowText)).empty(); })) {
-      Say("the text window stays empty");
-    }
-    PrintTextWindow(g_box);
-  } else if (verb == "text-copy") {
-    if (!g_box) Fail("no text window");
-    HWND copy = GetDlgItem(g_box, runvane::desktop::kTextWindowCopy);
-    PostMessageW(copy, BM_CLICK, 0, 0);
-    if (!WaitFor([copy] { return TextOf(copy) == L"Copied"; })) Fail("Copy does not say Copied");
-    Say("copied");
-  } else if (verb == "box") {
-    g_box = WaitForBox(arg);
-    PrintBox(g_box);
-  } else if (verb == "update-box") {
-    HWND box = WaitForBox(arg);
-    Say("update check: " + runvane::e2e::Visible(Utf8(TextOf(GetDlgItem(box, 0xFFFF)))));
-    HWND ok = GetDlgItem(box, IDOK);
-    if (!ok) Fail("the update check box has no OK button");
-    PostMessageW(ok, BM_CLICK, 0, 0);
-    if (!WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); })) Fail("the update check box stays");
-  } else if (verb == "click") {
-    if (!g_box) Fail("no box to click");
-    const int id = arg == "OK" ? IDOK : arg == "Yes" ? IDYES : arg == "No" ? IDNO : IDCANCEL;
-    HWND button = GetDlgItem(g_box, id);
-    if (!button) Fail("the box has no " + arg + " button");
-    PostMessageW(button, BM_CLICK, 0, 0);
-    HWND box = g_box;
-    g_box = nullptr;
-    if (!WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); })) Fail("the box stays after " + arg);
-    Say("clicked " + arg);
-  } else if (verb == "wait-exit") {
-    const std::size_t index = ProcessIndex(arg);
-    const PROCESS_INFORMATION& pi = g_processes[index];
-    const auto start = Clock::now();
-    if (!WaitFor([&pi] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; })) {
-      Fail("process " + arg + " still runs");
-    }
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    Say("exit " + std::to_string(index) + ": " + std::to_string(code) + " after " + std::to_string(ms) + " ms");
-  } else if (verb == "windows") {
-    int windows = 0;
-    for (HWND w = FindWindowW(runvane::kMainWindowClass, nullptr); w;
-         w = FindWindowExW(nullptr, w, runvane::kMainWindowClass, nullptr)) {
-      ++windows;
-    }
-    Say("windows: " + std::to_string(windows) + " boxes: " + std::to_string(Boxes(0).count));
-  } else if (verb == "appversion") {
-    // Wine reads HKCU\Software\Wine\AppDefaults\NAME "Version" when the program starts.
-    const std::size_t eq = arg.find('=');
-    const std::wstring key = L"Software\\Wine\\AppDefaults\\" + Wide(arg.substr(0, eq));
-    const std::wstring version = Wide(arg.substr(eq + 1));
-    HKEY hkey = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hkey, nullptr) !=
-        ERROR_SUCCESS) {
-      Fail("cannot create " + Utf8(key));
-    }
-    RegSetValueExW(hkey, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
-                   static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(hkey);
-    Say("appversion " + arg);
-  } else if (verb == "shellfolder") {
-    // SHGetFolderPath reads the user's folders from here (and copies them to
-    // "Shell Folders").
-    const std::size_t eq = arg.find('=');
-    const std::wstring name = Wide(arg.substr(0, eq));
-    const std::wstring path = Wide(arg.substr(eq + 1));
-    const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-    HKEY hkey = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hkey, nullptr) !=
-            ERROR_SUCCESS ||
-        RegSetValueExW(hkey, name.c_str(), 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                       static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS) {
-      Fail("cannot set the shell folder " + arg);
-    }
-    RegCloseKey(hkey);
-    Say("shellfolder " + arg);
-  } else if (verb == "exe") {
-    g_exe = Wide(arg);
-  } else if (verb == "scan") {
-    RunToFile(arg.substr(0, arg.find('>')), arg.substr(arg.find('>') + 1));
-  } else if (verb == "pause") {
-    Say("paused " + arg);
-    const std::wstring file = Wide(arg);
-    if (!WaitFor([&file] { return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
-      Fail("nobody resumed");
-    }
-    Say("resumed");
-  } else if (verb == "tool-window") {
-    const DWORD app = WindowProcessId();
-    const std::wstring name = Wide(arg);
-    std::wstring owner;
-    if (!WaitFor([&] {
-          const std::vector<ProcessEntry> started = Descendants(app);
-          const bool running = std::any_of(started.begin(), started.end(), [&](const ProcessEntry& p) {
-            return lstrcmpiW(p.exe.c_str(), name.c_str()) == 0;
-          });
-          const DWORD pid = running ? WindowOwner(started) : 0;
-          for (const ProcessEntry& p : started) {
-            if (p.pid == pid) owner = p.exe;
-          }
-          return pid != 0;
-        })) {
-      Fail("no window of a started " + arg);
-    }
-    Say("tool window: " + arg);
-    Say("window of: " + Utf8(owner));
-  } else if (verb == "end-tools") {
-    std::string names;
-    for (const ProcessEntry& p : Descendants(WindowProcessId())) {
-      HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.pid);
-      if (!process) continue;  // it ended meanwhile
-      TerminateProcess(process, 1);
-      const bool ended = WaitForSingleObject(process, static_cast<DWORD>(g_timeoutSeconds) * 1000) == WAIT_OBJECT_0;
-      CloseHandle(process);
-      if (!ended) Fail("process " + std::to_string(p.pid) + " still runs");
-      names += " " + Utf8(p.exe);
-    }
-    Say("ended tools:" + names);
-  } else if (verb == "tools") {
-    Say("tool processes: " + std::to_string(Descendants(WindowProcessId()).size()));
-  } else if (verb == "syserror") {
-    wchar_t text[512] = {};
-    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   static_cast<DWORD>(std::stoul(arg)), 0, text, 512, nullptr);
-    std::wstring description = text;
-    while (!description.empty() && (description.back() == L'\n' || description.back() == L'\r')) {
-      description.pop_back();
-    }
-    Say("syserror " + arg + ": " + Utf8(description));
-  } else {
-    Fail("unknown step " + step);
+  for (const StepHandler& handler : kStepHandlers) {
+    if (verb == handler.verb) return handler.run(arg);
   }
+  Fail("unknown step " + step);
 }
 
 }  // namespace
@@ -884,7 +974,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   _setmode(_fileno(stdout), _O_BINARY);  // LF line ends, as the scripts compare them
-  g_exe = Wide(argv[1]);
+  g_exe = ToWide(argv[1]);
   CreateSessionWatcher();
   for (int i = 2; i < argc; ++i) Step(argv[i]);
   Say("done");

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "hive_builder.h"
 #include "platform/hive/windows_root.h"
+#include "tests/support/test_files.h"
 #include "windows_root_layout.h"
 
 namespace runvane::hivetest {
@@ -18,14 +19,7 @@ using platform::OsVersionInfo;
 using platform::RegRoot;
 using platform::RegValue;
 
-fs::path TestDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir =
-      fs::temp_directory_path() / "runvane-hive-test" / (std::string(info->test_suite_name()) + "." + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path TestDir() { return testing::FreshTestFolder(); }
 
 RegValue Text(std::string_view text) {
   auto bytes = Utf16ToLeBytes(Utf8ToUtf16(text));

@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "platform/hive/windows_root.h"
 #include "scan/scan.h"
+#include "tests/support/run_program.h"
 #include "windows_root_layout.h"
 
 namespace runvane::hivetest {
@@ -19,42 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScanRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using ScanRun = testing::ProgramRun;
+using testing::ReadFile;
 
 // A fresh folder per test: ctest runs the tests in parallel.
-fs::path TestDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir =
-      fs::temp_directory_path() / "runvane-hive-test" / (std::string(info->test_suite_name()) + "." + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path TestDir() { return testing::FreshTestFolder(); }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-ScanRun Scan(const fs::path& dir, const std::string& args) {
-  const fs::path errFile = dir / "stderr.txt";
-  const std::string command = std::string(RUNVANE_SCAN_EXE) + " " + args + " 2>'" + errFile.string() + "'";
-  ScanRun run{-1, {}, {}};
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  run.err = ReadFile(errFile);
-  return run;
-}
+ScanRun Scan(const std::string& args) { return testing::RunProgram(std::string(RUNVANE_SCAN_EXE) + " " + args); }
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -76,8 +48,8 @@ TEST(HiveScan, EachSampleScansAsItsRegFiles) {
     const fs::path root = dir / sample.filename();
     std::string error;
     ASSERT_TRUE(WriteSampleWindowsRoot(sample.string(), root, error)) << error;
-    const ScanRun fromHives = Scan(dir, "--windows-root " + Quote(root));
-    const ScanRun fromReg = Scan(dir, "--machine " + Quote(sample));
+    const ScanRun fromHives = Scan("--windows-root " + Quote(root));
+    const ScanRun fromReg = Scan("--machine " + Quote(sample));
     EXPECT_EQ(fromHives.status, 0) << fromHives.err;
     EXPECT_EQ(fromHives.err, "");
     EXPECT_EQ(fromHives.out, fromReg.out);
@@ -91,8 +63,8 @@ TEST(HiveScan, TextReportsMatchTheRegFiles) {
   const fs::path sample = fs::path(RUNVANE_SAMPLES_DIR) / "hostile-x64";
   std::string error;
   ASSERT_TRUE(WriteSampleWindowsRoot(sample.string(), dir / "root", error)) << error;
-  const ScanRun fromHives = Scan(dir, "--windows-root " + Quote(dir / "root") + " --format csv");
-  const ScanRun fromReg = Scan(dir, "--machine " + Quote(sample) + " --format csv");
+  const ScanRun fromHives = Scan("--windows-root " + Quote(dir / "root") + " --format csv");
+  const ScanRun fromReg = Scan("--machine " + Quote(sample) + " --format csv");
   ASSERT_EQ(fromHives.status, 0) << fromHives.err;
   // The encoding (a byte-order mark: names outside code page 1252) and the
   // counts and lists agree; the hardware facts a hive cannot know do not.
@@ -108,8 +80,8 @@ TEST(HiveScan, HivesNamedOneByOneAreRead) {
   ASSERT_TRUE(WriteSampleWindowsRoot(sample.string(), dir / "root", error)) << error;
   const fs::path config = dir / "root/Windows/System32/config";
   const ScanRun run =
-      Scan(dir, "--hive software=" + Quote(config / "SOFTWARE") + " --hive system=" + Quote(config / "SYSTEM") +
-                    " --hive user=" + Quote(dir / "root/Users/Dana/NTUSER.DAT") + " --info");
+      Scan("--hive software=" + Quote(config / "SOFTWARE") + " --hive system=" + Quote(config / "SYSTEM") +
+           " --hive user=" + Quote(dir / "root/Users/Dana/NTUSER.DAT") + " --info");
   EXPECT_EQ(run.status, 0) << run.err;
   // The OS text reads the SOFTWARE hive; the page files come from SYSTEM.
   EXPECT_NE(run.out.find("Build: 10.0.19045"), std::string::npos) << run.out;
@@ -156,9 +128,9 @@ TEST(HiveScan, DamagedHiveEndsWithOneLineNamingTheFile) {
       const fs::path config = root / "Windows/System32/config";
       const fs::path hive = config / hiveName;
       c.damage(hive);
-      const ScanRun windowsRoot = Scan(dir, "--windows-root " + Quote(root));
+      const ScanRun windowsRoot = Scan("--windows-root " + Quote(root));
       const ScanRun named =
-          Scan(dir, "--hive software=" + Quote(config / "SOFTWARE") + " --hive system=" + Quote(config / "SYSTEM"));
+          Scan("--hive software=" + Quote(config / "SOFTWARE") + " --hive system=" + Quote(config / "SYSTEM"));
       for (const ScanRun& run : {windowsRoot, named}) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
@@ -212,7 +184,7 @@ TEST(HiveScan, FlipsAcrossTheHiveNeverCrashTheScan) {
   // runvane-scan ends such a scan with the damaged record's file, status 2.
   ASSERT_FALSE(firstFaulted.empty());
   std::ofstream(flipped, std::ios::binary | std::ios::trunc) << firstFaulted;
-  const ScanRun run = Scan(dir, "--hive software=" + Quote(flipped));
+  const ScanRun run = Scan("--hive software=" + Quote(flipped));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.rfind("runvane-scan: " + flipped.string() + ": damaged ", 0), 0u) << run.err;
@@ -266,22 +238,22 @@ TEST(HiveScan, DiffAndRequireReadAWindowsRoot) {
   std::string error;
   ASSERT_TRUE(WriteSampleWindowsRoot(sample.string(), root, error)) << error;
 
-  const ScanRun same = Scan(dir, "--diff " + Quote(root) + " " + Quote(sample));
+  const ScanRun same = Scan("--diff " + Quote(root) + " " + Quote(sample));
   EXPECT_EQ(same.status, 0) << same.err;
   EXPECT_EQ(same.out, "");
 
-  const ScanRun other = Scan(dir, "--diff " + Quote(root) + " " + Quote(fs::path(RUNVANE_SAMPLES_DIR) / "winxp-x86"));
+  const ScanRun other = Scan("--diff " + Quote(root) + " " + Quote(fs::path(RUNVANE_SAMPLES_DIR) / "winxp-x86"));
   EXPECT_EQ(other.status, 1) << other.err;
   EXPECT_NE(other.out.find("\n- "), std::string::npos) << other.out;
 
-  const ScanRun met = Scan(dir, "--windows-root " + Quote(root) + " --require \".NET Framework>=2.0\"");
+  const ScanRun met = Scan("--windows-root " + Quote(root) + " --require \".NET Framework>=2.0\"");
   EXPECT_EQ(met.status, 0) << met.err;
-  const ScanRun unmet = Scan(dir, "--windows-root " + Quote(root) + " --require \".NET Runtime>=99\"");
+  const ScanRun unmet = Scan("--windows-root " + Quote(root) + " --require \".NET Runtime>=99\"");
   EXPECT_EQ(unmet.status, 1);
 
   const fs::path software = root / "Windows" / "System32" / "config" / "SOFTWARE";
   fs::resize_file(software, 100);
-  const ScanRun damaged = Scan(dir, "--diff " + Quote(root) + " " + Quote(sample));
+  const ScanRun damaged = Scan("--diff " + Quote(root) + " " + Quote(sample));
   EXPECT_EQ(damaged.status, 2);
   EXPECT_EQ(damaged.out, "");
   EXPECT_NE(damaged.err.find(software.string()), std::string::npos) << damaged.err;
@@ -297,7 +269,7 @@ TEST(HiveScan, DiffFindsTheWindowsFolderWhateverItsName) {
     const fs::path root = dir / name;
     std::string error;
     ASSERT_TRUE(WriteSampleWindowsRoot(sample.string(), root, error)) << error;
-    const ScanRun same = Scan(dir, "--diff " + Quote(root) + " " + Quote(sample));
+    const ScanRun same = Scan("--diff " + Quote(root) + " " + Quote(sample));
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.out, "");
     EXPECT_EQ(same.err, "");
@@ -320,18 +292,18 @@ TEST(HiveScan, AnUnreadableProfileIsNamedNeverDroppedSilently) {
   MakeNtuserAFolder(root, "Ben");
   const std::string benFile = (root / "Users" / "Ben" / "NTUSER.DAT").string();
 
-  const ScanRun chosen = Scan(dir, "--windows-root " + Quote(root) + " --user Ben");
+  const ScanRun chosen = Scan("--windows-root " + Quote(root) + " --user Ben");
   EXPECT_EQ(chosen.status, 2);
   EXPECT_EQ(chosen.out, "");
   EXPECT_EQ(chosen.err, "runvane-scan: " + benFile + ": a folder, not a file\n");
 
-  const ScanRun other = Scan(dir, "--windows-root " + Quote(root) + " --format txt");
+  const ScanRun other = Scan("--windows-root " + Quote(root) + " --format txt");
   EXPECT_EQ(other.status, 0) << other.err;
   EXPECT_EQ(other.err, "runvane-scan: " + benFile + ": a folder, not a file; user Ben skipped\n");
   EXPECT_NE(other.out.find("Dana"), std::string::npos) << other.out;
 
   MakeNtuserAFolder(root, "Dana");
-  const ScanRun none = Scan(dir, "--windows-root " + Quote(root));
+  const ScanRun none = Scan("--windows-root " + Quote(root));
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.out, "");
   EXPECT_NE(none.err.find(": a folder, not a file\n"), std::string::npos) << none.err;
@@ -373,7 +345,7 @@ TEST(HiveScan, BadOfflineOptionsEndWithOneLine) {
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScanRun run = Scan(dir, withRoot(c.args));
+    const ScanRun run = Scan(withRoot(c.args));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "runvane-scan: " + withRoot(c.error) + "\n");
@@ -381,7 +353,7 @@ TEST(HiveScan, BadOfflineOptionsEndWithOneLine) {
 }
 
 TEST(HiveScan, HelpListsTheOfflineOptions) {
-  const ScanRun run = Scan(TestDir(), "--help");
+  const ScanRun run = Scan("--help");
   EXPECT_EQ(run.status, 0);
   for (const char* option : {"--windows-root DIR", "--user NAME", "--hive software=FILE", "system=FILE", "user=FILE"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;

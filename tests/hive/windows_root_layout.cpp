@@ -7,6 +7,7 @@
 #include "hive_builder.h"
 #include "platform/snapshot/machine_ini.h"
 #include "platform/snapshot/snapshot_machine.h"
+#include "tests/support/test_files.h"
 
 namespace runvane::hivetest {
 namespace {
@@ -168,9 +169,7 @@ bool WriteSampleWindowsRoot(const std::string& sampleDir, const fs::path& root, 
   }
 
   // [files] of machine.ini: real paths on the Windows drive.
-  std::ifstream in(fs::path(sampleDir) / "machine.ini", std::ios::binary);
-  const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto parsed = platform::ParseMachineIni(ini);
+  const auto parsed = platform::ParseMachineIni(testing::ReadFile(fs::path(sampleDir) / "machine.ini"));
   for (const auto& section : parsed.sections) {
     if (section.name != "files") continue;
     for (const auto& line : section.lines) {

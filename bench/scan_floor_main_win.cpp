@@ -9,20 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/wide_text_win.h"
+
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
+using runvane::platform::LookUpFunction;
+using runvane::platform::ToWide;
 
 BOOL IsWow64() {
   using Fn = BOOL(WINAPI*)(HANDLE, PBOOL);
-  const auto fn = reinterpret_cast<Fn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "IsWow64Process")));
+  const auto fn = LookUpFunction<Fn>(GetModuleHandleW(L"kernel32"), "IsWow64Process");
   BOOL wow64 = FALSE;
   if (fn) fn(GetCurrentProcess(), &wow64);
   return wow64;
@@ -50,7 +46,7 @@ int main(int argc, char** argv) {
       if (key) RegCloseKey(key);
       key = nullptr;
       const HKEY root = arg[0] == '0' ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-      if (RegOpenKeyExW(root, Wide(arg.substr(2)).c_str(), 0, access, &key) != ERROR_SUCCESS) key = nullptr;
+      if (RegOpenKeyExW(root, ToWide(arg.substr(2)).c_str(), 0, access, &key) != ERROR_SUCCESS) key = nullptr;
     } else if (op == 'S' && key) {
       for (DWORD i = 0;; ++i, ++work) {
         DWORD chars = 256;
@@ -64,9 +60,9 @@ int main(int argc, char** argv) {
     } else if (op == 'V' && key) {
       DWORD size = static_cast<DWORD>(data.size());
       DWORD type = 0;
-      if (RegQueryValueExW(key, Wide(arg).c_str(), nullptr, &type, data.data(), &size) == ERROR_SUCCESS) ++work;
+      if (RegQueryValueExW(key, ToWide(arg).c_str(), nullptr, &type, data.data(), &size) == ERROR_SUCCESS) ++work;
     } else if (op == 'F') {
-      if (GetFileAttributesW(Wide(arg).c_str()) != INVALID_FILE_ATTRIBUTES) ++work;
+      if (GetFileAttributesW(ToWide(arg).c_str()) != INVALID_FILE_ATTRIBUTES) ++work;
     }
   }
   if (key) RegCloseKey(key);
