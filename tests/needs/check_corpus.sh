@@ -23,28 +23,24 @@ if [ "$status" = 77 ]; then
 fi
 [ "$status" = 0 ] || exit 1
 
-failures=0
-/usr/bin/python3 "$here/pefile_agreement.py" --only "$dump" "$corpus" || failures=$((failures + 1))
+source "$here/../../scripts/verdicts.sh"
+check "the reader agrees with pefile over the corpus" /usr/bin/python3 "$here/pefile_agreement.py" --only "$dump" "$corpus"
 
 # SAMPLE STATUS: every file of the corpus, by its path under the cache.
-check() {
+check_corpus() {
   local sample=$1 want=$2 status=0
   local files
   mapfile -t files < <(cd "$corpus" && find . -type f -printf '%P\n' | LC_ALL=C sort)
   (cd "$corpus" && "$scan" --machine "$samples/$sample" --needs "${files[@]}") >"$work/$sample" 2>"$work/$sample.err" ||
     status=$?
-  [ "$status" = "$want" ] || {
-    echo "FAIL: corpus on $sample: exit status $status, expected $want ($(cat "$work/$sample.err"))"
-    failures=$((failures + 1))
-  }
-  diff -u "$here/expected/corpus-$sample.txt" "$work/$sample" || {
-    echo "FAIL: corpus on $sample: output differs from expected/corpus-$sample.txt"
-    failures=$((failures + 1))
-  }
+  [ "$status" = "$want" ] || fail "corpus on $sample: exit status $status, expected $want ($(cat "$work/$sample.err"))"
+  if diff -u "$here/expected/corpus-$sample.txt" "$work/$sample"; then
+    pass "corpus on $sample"
+  else
+    fail "corpus on $sample: output differs from expected/corpus-$sample.txt"
+  fi
 }
-check win10-x64 1
-check win11-arm64 1
-check win7-x86 1
-
-[ "$failures" = 0 ] && echo "corpus: all as expected"
-exit $((failures > 0))
+check_corpus win10-x64 1
+check_corpus win11-arm64 1
+check_corpus win7-x86 1
+verdicts_done

@@ -13,14 +13,10 @@ samples=$(cd "$here/../../samples" && pwd)
 expected=$here/expected
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$here/../../scripts/verdicts.sh"
 
 # NAME SAMPLE STATUS ARGS...: the output against expected/NAME, the exit status against STATUS.
-check() {
+check_needs() {
   local name=$1 sample=$2 want=$3
   shift 3
   local status=0
@@ -29,33 +25,33 @@ check() {
   diff -u "$expected/$name" "$work/$name" || fail "$name: output differs from expected/$name"
 }
 
-check win10-game.txt win10-x64 1 game
-check win10-game.json win10-x64 1 game --format json
-check win2000-game.txt win2000-x86 1 game
-check win10-ucrt.txt win10-x64 0 ucrt
-check win10-newer.txt win10-x64 1 newer/Tool.exe
-check win2000-ucrt.txt win2000-x86 1 ucrt
-check win10-x64.txt win10-x64 0 x64
-check win2000-x64.txt win2000-x86 1 x64/Tool64.exe
-check win10-dotnet.txt win10-x64 0 dotnet
-check win2000-dotnet.txt win2000-x86 1 dotnet
+check_needs win10-game.txt win10-x64 1 game
+check_needs win10-game.json win10-x64 1 game --format json
+check_needs win2000-game.txt win2000-x86 1 game
+check_needs win10-ucrt.txt win10-x64 0 ucrt
+check_needs win10-newer.txt win10-x64 1 newer/Tool.exe
+check_needs win2000-ucrt.txt win2000-x86 1 ucrt
+check_needs win10-x64.txt win10-x64 0 x64
+check_needs win2000-x64.txt win2000-x86 1 x64/Tool64.exe
+check_needs win10-dotnet.txt win10-x64 0 dotnet
+check_needs win2000-dotnet.txt win2000-x86 1 dotnet
 # ARM64 Windows 11 runs x86 and x64 programs emulated, each with the runtimes
 # of its own architecture; an ARM64 program needs the ARM64 ones.
-check win11-arm64-game.txt win11-arm64 1 game
-check win11-arm64-x64.txt win11-arm64 0 x64
-check win11-arm64-arm64.txt win11-arm64 1 arm64
-check win10-arm64.txt win10-x64 1 arm64
+check_needs win11-arm64-game.txt win11-arm64 1 game
+check_needs win11-arm64-x64.txt win11-arm64 0 x64
+check_needs win11-arm64-arm64.txt win11-arm64 1 arm64
+check_needs win10-arm64.txt win10-x64 1 arm64
 # Windows' own parts by version, on descriptions that do not list them: an
 # API set of Windows 8 and one the table does not know, a DLL of Vista.
-check win7-apiset.txt win7-x86 1 apiset
-check win10-apiset.txt win10-x64 0 apiset
-check win2000-apiset.txt win2000-x86 1 apiset
+check_needs win7-apiset.txt win7-x86 1 apiset
+check_needs win10-apiset.txt win10-x64 0 apiset
+check_needs win2000-apiset.txt win2000-x86 1 apiset
 # 64-bit DLLs beside a 32-bit program, the runtime still judged without them.
-check win10-wrong.txt win10-x64 1 wrong
-check win10-wrong.json win10-x64 1 wrong --format json
+check_needs win10-wrong.txt win10-x64 1 wrong
+check_needs win10-wrong.json win10-x64 1 wrong --format json
 # A plug-in's host is provided by the program that loads it.
-check win10-plugin.txt win10-x64 0 plugin/addon.node
-check win10-plugin.json win10-x64 0 plugin/addon.node --format json
+check_needs win10-plugin.txt win10-x64 0 plugin/addon.node
+check_needs win10-plugin.json win10-x64 0 plugin/addon.node --format json
 
 # The same game on an offline disk made from the sample, by its Windows path.
 root=$work/root
@@ -112,5 +108,5 @@ status=0
 "$scan" --machine "$samples/win10-x64" --needs "$work/no-such-file" 2>"$work/err" >/dev/null || status=$?
 [ "$status" = 2 ] || fail "a missing path: exit status $status"
 
-[ "$failures" = 0 ] && echo "needs verdicts: all as expected"
-exit $((failures > 0))
+verdicts_ok && echo "needs verdicts: all as expected"
+verdicts_ok
