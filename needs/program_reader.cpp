@@ -104,7 +104,10 @@ std::optional<std::string> ProgramReader::SideFileError(const std::string& folde
 ProgramRead ProgramReader::Read(const std::string& path) {
   const File& program = ReadFile(path);
   if (!program.image) return {std::nullopt, path + ": " + program.error};
-  const auto [folder, name] = SplitPath(path);
+  // Plain names, not structured bindings: the lambdas below capture them.
+  const auto split = SplitPath(path);
+  const std::string& folder = split.first;
+  const std::string& name = split.second;
   SideFiles side;
   if (const auto error = SideFileError(folder, name, side)) return {std::nullopt, path + ": " + *error};
 
