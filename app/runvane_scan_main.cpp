@@ -18,6 +18,9 @@
 #ifdef RUNVANE_OFFLINE_WINDOWS
 #include "platform/hive/windows_root.h"
 #endif
+#ifndef RUNVANE_LIVE_MACHINE
+#include "common/atomic_file.h"
+#endif
 
 int main(int argc, char** argv) {
   runvane::scan_cli::Host host;
@@ -30,6 +33,9 @@ int main(int argc, char** argv) {
   host.publicAddress = [] {
     runvane::desktop::Win32Desktop d;
     return runvane::netinfo::GetPublicAddress(d, runvane::web::BuiltInAddresses());
+  };
+  host.writeFile = [](const std::string& path, const std::string& bytes) {
+    return runvane::desktop::Win32Desktop().WriteFileAtomically(path, bytes);
   };
 #else
   const auto now = [](bool utc) {
@@ -45,6 +51,10 @@ int main(int argc, char** argv) {
   };
   host.localNow = [now] { return now(false); };
   host.utcNow = [now] { return now(true); };
+  host.writeFile = [](const std::string& path, const std::string& bytes) {
+    const runvane::AtomicWriteResult written = runvane::WriteFileAtomically(path, bytes);
+    return runvane::desktop::WriteResult{written.ok, written.error};
+  };
 #endif
 #ifdef RUNVANE_OFFLINE_WINDOWS
   host.offlineMachine = runvane::platform::LoadWindowsRoot;

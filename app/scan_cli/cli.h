@@ -30,6 +30,10 @@ struct Host {
   // Opens an offline Windows installation from its hive files; empty where
   // this build cannot read them (the Windows build: no hivex there).
   std::function<platform::OfflineWindows(const platform::OfflineWindowsOptions&)> offlineMachine;
+  // Writes a whole file at once: no half-written file, no link planted
+  // beside it followed (the desktop's writer on Windows, common/atomic_file.h
+  // on the host).
+  std::function<desktop::WriteResult(const std::string& path, const std::string& bytes)> writeFile;
   // Asks the web service for the public address ("0.0.0.0" when it gives
   // none); empty where this build has no HTTP (the host build).
   std::function<std::string()> publicAddress;

@@ -6,12 +6,8 @@ namespace runvane::scan_cli {
 
 int Emit(const std::string& bytes, const std::string& file, const Host& host) {
   if (!file.empty()) {
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) return Fail("cannot write " + file);
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) == 0 && ok) return 0;
-    std::remove(file.c_str());  // no half-written report stays
-    return Fail("cannot write " + file);
+    const desktop::WriteResult written = host.writeFile(file, bytes);
+    return written.ok ? 0 : Fail("cannot write " + file + ": " + written.errorText);
   }
   if (host.binaryStdout) host.binaryStdout();
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
