@@ -30,7 +30,23 @@ for sample in samples/*/; do
   name=$(basename "$sample")
   "$scan" --machine "$sample" --format json --output "$work/reports/$name.json"
 done
-"$fleet" --db "$work/fleet.db" ingest "$work/reports" >/dev/null
+# The hostile sample's lines hold control characters, so runvane-fleet
+# refuses its report (status 1); the same report with those characters
+# taken out keeps its markup-named machine on the page.
+/usr/bin/python3 - "$work/reports/hostile-x64.json" "$work/reports/hostile-clean.json" <<'PY'
+import json
+import re
+import sys
+
+report = json.load(open(sys.argv[1], encoding="utf-8"))
+for key, value in report.items():
+    if isinstance(value, list):
+        report[key] = [re.sub("[\x00-\x1f\x7f-\x9f]", " ", item) for item in value]
+json.dump(report, open(sys.argv[2], "w", encoding="utf-8"), ensure_ascii=False)
+PY
+"$fleet" --db "$work/fleet.db" ingest "$work/reports" >/dev/null 2>"$work/ingest.err" || [ $? = 1 ]
+grep -q "hostile-x64.json: line .* holds the control character" "$work/ingest.err" ||
+  { echo "FAIL fleet page: the hostile sample's report was not refused"; cat "$work/ingest.err"; exit 1; }
 "$fleet" --db "$work/fleet.db" --format json machines >"$work/machines.json"
 "$fleet" --db "$work/fleet.db" report --output "$work/fleet.htm"
 
