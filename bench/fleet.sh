@@ -7,8 +7,9 @@
 # `versions` (best of three runs of the program, start-up included), the
 # same `missing` over a database of only the latest report of each machine
 # (a question about "now" should not slow down with history), the database
-# sizes and the bytes each snapshot after the first costs, and the query
-# plans.
+# sizes, the bytes a snapshot equal to the one before costs (the latest
+# reports again, a year earlier), the processor time of the questions and
+# of the program's start alone, and the query plans.
 #
 #   bench/fleet.sh [MACHINES...]      default: 1000 10000; SNAPSHOTS=20
 #
@@ -49,6 +50,12 @@ best_ms() {
     if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
   done
   echo "$best"
+}
+
+# Processor time of one run, user and system, in milliseconds.
+cpu_ms() {
+  local TIMEFORMAT='%U %S'
+  { time "$@" >/dev/null 2>&1 || true; } 2>&1 | awk '{ printf "%.0f", ($1 + $2) * 1000 }'
 }
 
 # A new database of the kind and name: its --db target on stdout.
@@ -94,16 +101,28 @@ for n in "${sizes[@]}"; do
     touch "$reports/.complete"
     echo "== $n machines: $((n * snapshots)) reports written in $(elapsed "$t0" "$(now)") s ($(du -sh "$reports" | cut -f1))"
   fi
-  # The latest report of each machine alone, as links.
+  # The latest report of each machine alone, as links; and the same
+  # reports a year earlier: snapshots equal to the latest.
   latest=$work/latest-$n-$snapshots
-  if [ ! -f "$latest/.complete" ]; then
-    rm -rf "$latest"
-    mkdir -p "$latest"
-    for folder in "$reports"/*/; do
-      last=$(ls "$folder" | tail -1)
-      ln -s "$folder$last" "$latest/$(basename "$folder").json"
-    done
-    touch "$latest/.complete"
+  earlier=$work/earlier-$n-$snapshots
+  if [ ! -f "$earlier/.complete" ]; then
+    rm -rf "$latest" "$earlier"
+    mkdir -p "$latest" "$earlier"
+    python3 - "$reports" "$latest" "$earlier" <<'PY'
+import os
+import sys
+
+reports, latest, earlier = sys.argv[1:4]
+for machine in sorted(os.listdir(reports)):
+    folder = os.path.join(reports, machine)
+    if not os.path.isdir(folder):
+        continue
+    last = os.path.join(folder, sorted(os.listdir(folder))[-1])
+    os.symlink(last, os.path.join(latest, machine + ".json"))
+    text = open(last, encoding="utf-8").read().replace('"generated_utc": "2026-', '"generated_utc": "2025-')
+    open(os.path.join(earlier, machine + ".json"), "w", encoding="utf-8").write(text)
+PY
+    touch "$earlier/.complete"
   fi
   files=$((n * snapshots))
   for kind in sqlite postgresql; do
@@ -123,8 +142,10 @@ for n in "${sizes[@]}"; do
          "in $seconds s: $rate reports/s ($cpu s processor time of runvane-fleet)"
     missing_ms=$(best_ms "$fleet" --db "$db" "${missing[@]}")
     versions_ms=$(best_ms "$fleet" --db "$db" "${versions[@]}")
-    echo "   missing ${missing[*]:1}: $missing_ms ms"
-    echo "   versions ${versions[*]:1}: $versions_ms ms"
+    start_ms=$(best_ms "$fleet" --version)
+    echo "   missing ${missing[*]:1}: $missing_ms ms ($(cpu_ms "$fleet" --db "$db" "${missing[@]}") ms processor time)"
+    echo "   versions ${versions[*]:1}: $versions_ms ms ($(cpu_ms "$fleet" --db "$db" "${versions[@]}") ms processor time)"
+    echo "   the program's start alone (--version): $start_ms ms"
     echo "   answers: $("$fleet" --db "$db" --format csv "${missing[@]}" | tail -n +2 | wc -l) missing rows," \
          "$("$fleet" --db "$db" --format csv "${versions[@]}" | tail -n +2 | wc -l) versions"
     bytes=$(db_bytes "$kind" "$db")
@@ -134,17 +155,22 @@ for n in "${sizes[@]}"; do
     one_ms=$(best_ms "$fleet" --db "$one" "${missing[@]}")
     one_bytes=$(db_bytes "$kind" "$one")
     per_snapshot=$(awk -v a="$bytes" -v b="$one_bytes" -v s="$(((snapshots - 1) * n))" 'BEGIN { printf "%.0f", (a - b) / s }')
+    "$fleet" --db "$one" ingest "$earlier" >/dev/null 2>&1 || true
+    two_bytes=$(db_bytes "$kind" "$one")
+    per_unchanged=$(awk -v a="$two_bytes" -v b="$one_bytes" -v s="$n" 'BEGIN { printf "%.0f", (a - b) / s }')
     ratio=$(awk -v a="$missing_ms" -v b="$one_ms" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }')
     echo "   the same missing with 1 snapshot per machine: $one_ms ms (x$ratio with $snapshots)"
     echo "   database: $((bytes / 1024)) KB; with 1 snapshot per machine $((one_bytes / 1024)) KB;" \
-         "each of the $(((snapshots - 1) * n)) later snapshots: $per_snapshot bytes"
+         "each of the $(((snapshots - 1) * n)) later snapshots: $per_snapshot bytes; a snapshot equal to" \
+         "the one before: $per_unchanged bytes"
     { "$fleet" --db "$db" --plan "${missing[@]}" 2>&1 >/dev/null || true; } | sed 's/^/   /'
     "$fleet" --db "$db" --plan "${versions[@]}" 2>&1 >/dev/null | sed 's/^/   /'
-    table+=("$(printf '| %s | %s | %s | %s | %s | %s | %s | %s |' "$kind" "$n x $snapshots" "$rate" "$missing_ms" \
-      "$versions_ms" "$one_ms (x$ratio)" "$((bytes / 1024 / 1024)) MB" "$per_snapshot")")
+    table+=("$(printf '| %s | %s | %s (%s s cpu) | %s | %s | %s (x%s) | %s | %s MB | %s | %s |' "$kind" \
+      "$n x $snapshots" "$rate" "$cpu" "$missing_ms" "$versions_ms" "$one_ms" "$ratio" "$start_ms" \
+      "$((bytes / 1024 / 1024))" "$per_snapshot" "$per_unchanged")")
   done
 done
 echo
-echo "| database | machines x snapshots | ingest reports/s | missing ms | versions ms | missing, 1 snapshot each | size | bytes per later snapshot |"
-echo "|---|---|---|---|---|---|---|---|"
+echo "| database | machines x snapshots | ingest reports/s | missing ms | versions ms | missing ms, 1 snapshot each | start alone ms | size | bytes per later snapshot | bytes per unchanged snapshot |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 printf '%s\n' "${table[@]}"

@@ -75,11 +75,43 @@ class Batch {
 
 enum class Stored { Added, Present, Refused };
 
-// One report within the batch, tried again after a deadlock or a lock held
-// too long (the reports stored before it are committed first, so that the
-// other process can go on).
+void Refused(IngestReporter& reporter, const ReadSnapshot& read, const std::string& why) {
+  reporter.Skipped(ShownPath(read.snapshot.source) + ": the database refused it (" + why + "), skipped");
+}
+
+// PostgreSQL: the report in one call of the server's own function, which
+// rolls a failed report back within itself.
+Stored StoreOneOnServer(Database& db, Batch& batch, const ReadSnapshot& read, const IngestOptions& options,
+                        IngestReporter& reporter) {
+  const Snapshot& s = read.snapshot;
+  const std::string digest = LineSetDigest(s.lists), lines = LinesJson(s.lists);
+  for (int attempt = 1;; ++attempt) {
+    batch.Open();
+    const std::string stored =
+        *db.Query(NamedQuery(db.Kind(), "store_snapshot"), {s.machine, s.taken, s.source, digest, lines})
+             .rows.at(0)
+             .at(0)
+             .text;
+    if (stored == "added") return Stored::Added;
+    if (stored == "present") return Stored::Present;
+    if (stored == "retry" && attempt < options.attempts) {
+      batch.Commit();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+      continue;
+    }
+    Refused(reporter, read,
+            stored == "retry" ? "a deadlock with another ingest, " + std::to_string(attempt) + " times"
+                              : stored.substr(stored.find(' ') + 1));
+    return Stored::Refused;
+  }
+}
+
+// One report within the batch, in a savepoint of its own, tried again after
+// a deadlock or a lock held too long (the reports stored before it are
+// committed first, so that the other process can go on).
 Stored StoreOne(Database& db, Batch& batch, const ReadSnapshot& read, const IngestOptions& options,
                 IngestReporter& reporter) {
+  if (db.Kind() == Dialect::Postgresql) return StoreOneOnServer(db, batch, read, options, reporter);
   for (int attempt = 1;; ++attempt) {
     try {
       batch.Open();
@@ -102,7 +134,7 @@ Stored StoreOne(Database& db, Batch& batch, const ReadSnapshot& read, const Inge
         std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
         continue;
       }
-      reporter.Skipped(ShownPath(read.snapshot.source) + ": the database refused it (" + e.what() + "), skipped");
+      Refused(reporter, read, e.what());
       return Stored::Refused;
     }
   }

@@ -41,13 +41,23 @@ SqliteDatabase::SqliteDatabase(const std::string& path, const OpenOptions& optio
   const int flags = connectionReadOnly_                ? SQLITE_OPEN_READONLY
                     : options.mode == OpenMode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                        : SQLITE_OPEN_READWRITE;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  Open(path, path, flags);
+  if (connectionReadOnly_ && !Readable()) {
+    // A database in WAL mode whose folder this user may not write: its
+    // shared-memory file cannot be made, so the file is read as it stands.
+    std::string uri = "file:";
+    for (const char c : path) {
+      if (c == '%' || c == '?' || c == '#') {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        uri += {'%', kHex[static_cast<unsigned char>(c) >> 4], kHex[c & 0xF]};
+      } else {
+        uri += c;
+      }
+    }
     sqlite3_close(db_);
     db_ = nullptr;
-    throw DatabaseError(path + ": " + why);
+    Open(path, uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
   }
-  sqlite3_extended_result_codes(db_, 1);
   // Another process ingesting at the same time waits rather than fails.
   sqlite3_busy_timeout(db_, std::max(options.statementTimeoutMs, 1000));
   // The statement time limit: checked every few thousand steps of the engine.
@@ -67,6 +77,21 @@ SqliteDatabase::SqliteDatabase(const std::string& path, const OpenOptions& optio
     // commit, and each insert's statement journal stays off the disk.
     ExecuteScript("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;");
   }
+}
+
+void SqliteDatabase::Open(const std::string& path, const std::string& name, int flags) {
+  if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw DatabaseError(path + ": " + why);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+}
+
+bool SqliteDatabase::Readable() {
+  const int rc = sqlite3_exec(db_, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF;
+  return rc != SQLITE_READONLY && rc != SQLITE_CANTOPEN;
 }
 
 SqliteDatabase::~SqliteDatabase() {

@@ -31,6 +31,8 @@ class SqliteDatabase final : public Database {
     void operator()(sqlite3_stmt* s) const;
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+  void Open(const std::string& path, const std::string& name, int flags);
+  bool Readable();
   sqlite3_stmt* Prepared(std::string_view sql);
   Rows Run(sqlite3_stmt* statement, const Params& params);
   [[noreturn]] void ThrowDatabaseError(const std::string& what) const;

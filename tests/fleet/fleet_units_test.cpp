@@ -205,13 +205,16 @@ TEST(FleetCommandLine, QueriesNeverMakeADatabase) {
 
 // A database made by the program before line sets: its snapshots keep
 // their lines through the migration, and ingest goes on in it.
-TEST(FleetSchema, AnOlderDatabaseIsBroughtUpToDate) {
-  const fs::path dir = FreshFolder("older");
-  const std::string file = (dir / "old.db").string();
+class FleetOlderSchema : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(FleetOlderSchema, AnOlderDatabaseIsBroughtUpToDate) {
+  const fs::path dir = FreshFolder(std::string("older-") + GetParam().name);
+  const std::string target = FreshDatabase(GetParam(), dir, "fleet_older");
+  if (target.empty()) GTEST_SKIP() << "no PostgreSQL server: run through tests/fleet/with-postgres.sh";
   {
-    auto db = fleet::OpenDatabase(file);
-    db->Query(fleet::NamedQuery(fleet::Dialect::Sqlite, "create_schema_version"));
-    for (const auto& step : fleet::Migrations(fleet::Dialect::Sqlite)) {
+    auto db = fleet::OpenDatabase(target);
+    db->Query(fleet::NamedQuery(db->Kind(), "create_schema_version"));
+    for (const auto& step : fleet::Migrations(db->Kind())) {
       if (step.version > 2) break;
       db->ExecuteScript(step.text);
       db->ExecuteScript("INSERT INTO schema_version VALUES (" + std::to_string(step.version) + ", '" + step.name +
@@ -220,30 +223,37 @@ TEST(FleetSchema, AnOlderDatabaseIsBroughtUpToDate) {
     db->ExecuteScript(
         "INSERT INTO lists VALUES (0, '.NET Frameworks'), (1, 'VC++ Redistributables'), (2, 'ODBC Drivers/Connectors'),"
         " (3, 'Legacy Software and Components');"
-        "INSERT INTO computers VALUES (1, 'OLD-PC', 1);"
-        "INSERT INTO scans VALUES (1, 1, '2026-11-01T08:00:00Z', 'old.json');"
-        "INSERT INTO scan_lines VALUES (1, 0, 0, '.NET Framework 4.8', '.NET Framework', '4.8', '.net framework',"
-        " '.net framework 4.8')");
+        "INSERT INTO computers (name) VALUES ('OLD-PC');"
+        "INSERT INTO scans (computer, taken, source) SELECT id, '2026-11-01T08:00:00Z', 'old.json' FROM computers;"
+        "UPDATE computers SET latest_scan = (SELECT MAX(id) FROM scans);"
+        "INSERT INTO scan_lines SELECT id, 0, 0, '.NET Framework 4.8', '.NET Framework', '4.8', '.net framework',"
+        " '.net framework 4.8' FROM scans");
   }
-  // sql never writes, so it reads the views as the older schema made them.
-  const Result before = Fleet({"--db", file, "--format", "json", "sql", "SELECT machine, line FROM latest_lines"});
-  EXPECT_EQ(nlohmann::json::parse(before.out, nullptr, false),
-            nlohmann::json::parse(R"([{"machine": "OLD-PC", "line": ".NET Framework 4.8"}])"))
-      << before.err;
-  const Result versions = Fleet({"--db", file, "--format", "json", "versions", ".NET Framework"});
+  if (!IsPostgres(GetParam())) {
+    // sql never writes, so it reads the views as the older schema made them.
+    const Result before = Fleet({"--db", target, "--format", "json", "sql", "SELECT machine, line FROM latest_lines"});
+    EXPECT_EQ(nlohmann::json::parse(before.out, nullptr, false),
+              nlohmann::json::parse(R"([{"machine": "OLD-PC", "line": ".NET Framework 4.8"}])"))
+        << before.err;
+  }
+  const Result versions = Fleet({"--db", target, "--format", "json", "versions", ".NET Framework"});
   EXPECT_EQ(versions.status, 0) << versions.err;
-  EXPECT_EQ(nlohmann::json::parse(versions.out), nlohmann::json::parse(R"([{"version": "4.8", "machines": 1}])"));
+  EXPECT_EQ(nlohmann::json::parse(versions.out, nullptr, false),
+            nlohmann::json::parse(R"([{"version": "4.8", "machines": 1}])"));
   fs::create_directories(dir / "new");
   WriteReport(dir / "new", {"n.json", "OLD-PC", "2026-12-01T08:00:00Z", {".NET Framework 4.8.1"}, {}, {}});
-  EXPECT_EQ(Fleet({"--db", file, "ingest", (dir / "new").string()}).status, 0);
-  const Result after =
-      Fleet({"--db", file, "--format", "json", "sql", "SELECT l.snapshot, l.line FROM lines l ORDER BY l.snapshot"});
+  EXPECT_EQ(Fleet({"--db", target, "ingest", (dir / "new").string()}).status, 0);
+  const Result after = Fleet({"--db", ReaderTarget(GetParam(), target, "fleet_older"), "--format", "json", "sql",
+                              "SELECT l.snapshot, l.line FROM lines l ORDER BY l.snapshot"});
   EXPECT_EQ(nlohmann::json::parse(after.out, nullptr, false),
             nlohmann::json::parse(R"([{"snapshot": 1, "line": ".NET Framework 4.8"},
                                       {"snapshot": 2, "line": ".NET Framework 4.8.1"}])"))
       << after.out << after.err;
   fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, FleetOlderSchema, ::testing::Values(Backend{"sqlite"}, Backend{"postgresql"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Snapshots equal to one stored before share its lines.
 TEST(FleetStorage, EqualSnapshotsShareOneSetOfLines) {
