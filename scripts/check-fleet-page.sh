@@ -30,9 +30,10 @@ for sample in samples/*/; do
   name=$(basename "$sample")
   "$scan" --machine "$sample" --format json --output "$work/reports/$name.json"
 done
-# The hostile sample's lines hold control characters, so runvane-fleet
-# refuses its report (status 1); the same report with those characters
-# taken out keeps its markup-named machine on the page.
+# The hostile sample's lines hold control characters and run to 16 KB, so
+# runvane-fleet refuses its report (status 1); the same report with those
+# characters taken out and its lines cut to 300 characters keeps its
+# markup-named machine on the page.
 /usr/bin/python3 - "$work/reports/hostile-x64.json" "$work/reports/hostile-clean.json" <<'PY'
 import json
 import re
@@ -41,7 +42,7 @@ import sys
 report = json.load(open(sys.argv[1], encoding="utf-8"))
 for key, value in report.items():
     if isinstance(value, list):
-        report[key] = [re.sub("[\x00-\x1f\x7f-\x9f]", " ", item) for item in value]
+        report[key] = [re.sub("[\x00-\x1f\x7f-\x9f]", " ", item)[:300] for item in value]
 json.dump(report, open(sys.argv[2], "w", encoding="utf-8"), ensure_ascii=False)
 PY
 "$fleet" --db "$work/fleet.db" ingest "$work/reports" >/dev/null 2>"$work/ingest.err" || [ $? = 1 ]
