@@ -197,8 +197,10 @@ int Report(Questions& q, const Options& o, std::ostream& err) {
 class TerminalProgress final : public IngestReporter {
  public:
   using IngestReporter::IngestReporter;
-  ~TerminalProgress() override {
+  // The last progress line stays, ended, above the counts.
+  void Finish() {
     if (shown_) errors_ << "\n";
+    shown_ = false;
   }
   void Skipped(const std::string& message) override {
     Clear();
@@ -281,6 +283,7 @@ int Dispatch(const Options& o, std::ostream& out, std::ostream& err) {
     IngestOptions options;
     options.limits = o.limits;
     const IngestCounts n = Ingest(*db, o.args, onTerminal ? terminal : quiet, options);
+    terminal.Finish();
     Rows rows;
     rows.columns = {"added", "present", "skipped"};
     rows.rows.push_back(
