@@ -1,10 +1,11 @@
 -- As sql/latest_lines_named.sql. PostgreSQL's planner cannot tell that
--- latest_scan picks one snapshot in twenty and would read the name's lines
--- of every set; LATERAL asks for them machine by machine (OFFSET 0 keeps
--- the planner from folding the subquery back into a join).
+-- latest_scan picks one snapshot in twenty and would read every snapshot
+-- and the name's lines of every set; LATERAL asks for each machine's latest
+-- snapshot by its key and then its set's lines (OFFSET 0 keeps the planner
+-- from folding the subqueries back into joins).
 SELECT c.name AS machine, l.list_id, l.position, l.line
 FROM computers c
-JOIN scans s ON s.id = c.latest_scan
+CROSS JOIN LATERAL (SELECT s.line_set FROM scans s WHERE s.id = c.latest_scan OFFSET 0) AS s
 CROSS JOIN LATERAL (
   SELECT x.list_id, x.position, x.line
   FROM set_lines x
