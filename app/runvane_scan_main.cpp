@@ -25,6 +25,8 @@
 #ifdef RUNVANE_OFFLINE_WINDOWS
 #include "platform/hive/windows_root.h"
 #endif
+#ifndef RUNVANE_LIVE_MACHINE
+#endif
 
 #ifdef RUNVANE_LIVE_MACHINE
 namespace {

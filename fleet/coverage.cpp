@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "fleet/report_check.h"
 #include "fleet/report_file.h"
 
 namespace runvane::fleet {
@@ -79,9 +80,8 @@ void AppendCounts(std::vector<Cell>& row, const Coverage& c) {
 }  // namespace
 
 bool IsDateOrUtcTime(const std::string& text) {
-  const std::string time = EndOfDay(text);
-  if (!IsUtcTime(time) || !Date(time).ok()) return false;
-  return std::stoi(time.substr(11, 2)) < 24 && std::stoi(time.substr(14, 2)) < 60 && std::stoi(time.substr(17, 2)) < 60;
+  std::time_t seconds = 0;
+  return ParseUtcTime(EndOfDay(text), seconds);
 }
 
 std::string EndOfDay(const std::string& dateOrTime) {

@@ -15,7 +15,10 @@ namespace runvane::fleet {
 enum class Dialect { Sqlite, Postgresql };
 
 struct DatabaseError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit DatabaseError(const std::string& what, bool retry = false) : std::runtime_error(what), retryable(retry) {}
+  // A deadlock, a serialization failure or a lock still held when the
+  // wait ran out: the same work may succeed when tried again.
+  bool retryable = false;
 };
 
 // A value as text; NULL is empty. `number` marks numeric columns, so that
@@ -42,16 +45,33 @@ class Database {
   virtual void ExecuteScript(std::string_view sql) = 0;
   // How the database would run a statement: one line per plan step.
   virtual std::vector<std::string> Plan(std::string_view sql, const Params& params) = 0;
-  // Transactions; a read-only one refuses every write.
+  // Transactions; a read-only one refuses every write. A writing one takes
+  // the write lock at once where the database has one (SQLite), so that two
+  // writers wait for each other instead of failing on the upgrade.
   virtual void Begin(bool readOnly = false) = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
 };
 
-// A file name opens SQLite (created when missing); "postgresql://..." or
-// "postgres://..." connects to PostgreSQL. A read-only connection refuses
-// every write whatever the statements ask (runvane-fleet sql).
-std::unique_ptr<Database> OpenDatabase(const std::string& target, bool readOnly = false);
+enum class OpenMode {
+  Create,    // ingest: an SQLite file is made when missing
+  Existing,  // an SQLite file must exist; it may be written (migrated)
+  ReadOnly,  // nothing is ever written, whatever the statements ask (the query commands)
+};
+
+struct OpenOptions {
+  OpenMode mode = OpenMode::Create;
+  // Every statement ends with an error after this long; PostgreSQL's own
+  // limit, so it holds when this process dies mid-query.
+  int statementTimeoutMs = 60000;
+};
+
+// A file name opens SQLite; "postgresql://..." or "postgres://..." connects
+// to PostgreSQL.
+std::unique_ptr<Database> OpenDatabase(const std::string& target, const OpenOptions& options = {});
+
+// "postgresql://..." or "postgres://...".
+bool IsPostgresAddress(const std::string& target);
 
 // Rolls back at scope exit unless committed.
 class Transaction {

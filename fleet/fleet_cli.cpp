@@ -1,8 +1,11 @@
 #include "fleet/fleet_cli.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -15,16 +18,20 @@
 #include "fleet/queries.h"
 #include "fleet/report_file.h"
 #include "fleet/schema.h"
+#include "fleet/shown_text.h"
+#include "fleet/sql_texts.h"
 #include "fleet/table_output.h"
+#include "platform/local_files.h"
 #include "web/app_version.h"
 
 namespace runvane::fleet {
 
 const char* const kFleetUsage =
-    "Usage: runvane-fleet [--db FILE|postgresql://...] [--format text|csv|json] [--plan] COMMAND\n"
+    "Usage: runvane-fleet [--db FILE|postgresql://...] [--format text|csv|json] [--plan] [--timeout SECONDS] COMMAND\n"
     "The runtimes of many machines, from their JSON reports (runvane-scan --format json), in one database.\n"
     "\n"
-    "  ingest PATH...            reports (files, or folders of *.json) into the database, one snapshot each\n"
+    "  ingest [--max-report-size SIZE] PATH...\n"
+    "                            reports (files, or folders of *.json) into the database, one snapshot each\n"
     "  missing EXPR...           machines whose latest snapshot does not meet NAME or NAME>=VERSION\n"
     "  versions NAME             how many machines have each version of NAME (latest snapshots)\n"
     "  changes [--since DATE] [--machine NAME]\n"
@@ -37,19 +44,27 @@ const char* const kFleetUsage =
     "  report --output FILE [--require EXPR]... [--versions NAME]...\n"
     "                            one HTML page with those answers for the runtimes that matter most, the\n"
     "                            counts of coverage and history drawn as charts\n"
-    "  sql \"SELECT ...\"          a read-only query against the views machines(machine, snapshots,\n"
+    "  sql \"SELECT ...\"          one read-only SELECT against the views machines(machine, snapshots,\n"
     "                            last_taken), snapshots(snapshot, machine, taken, source), lines(snapshot,\n"
-    "                            list, line, name, version), latest_lines(machine, list, line, name, version)\n"
+    "                            list, line, name, version), latest_lines(machine, list, line, name, version);\n"
+    "                            on PostgreSQL only as a role that may only read (grant-reader)\n"
+    "  grant-reader ROLE         PostgreSQL: let an existing ROLE read the views and nothing else\n"
     "\n"
-    "  --db TARGET     an SQLite file (default fleet.db, made when missing) or a PostgreSQL address\n"
+    "  --db TARGET     an SQLite file (default fleet.db; ingest makes it when missing) or a PostgreSQL address\n"
     "  --format F      answers as an aligned table (text, the default), csv, or json (an array of objects)\n"
     "  --plan          print on standard error how the database runs each query\n"
     "  --stale-days N  a machine without a snapshot in the last N days is stale (default 30)\n"
     "  --as-of TIME    count as of a UTC time (2026-12-13T09:30:00Z, or a date: its end), not now\n"
-    "  --version       print the program's name and version\n"
+    "  --timeout S     end any statement that runs longer than S seconds (default 60)\n"
+    "  --max-report-size SIZE  skip a report file larger than SIZE bytes (as 1048576, 512K or 2M; default 1M)\n"
+    "  -h, --help      print this text;  --version  print the program's name and version\n"
+    "\n"
+    "A report is stored only when it is whole: its machine name (at most 255 bytes) and lines (1024 bytes\n"
+    "each) without control characters, its generated_utc a real moment not ahead of this clock, its keys\n"
+    "of the right types and its lists as long as their counts. Any other is named and skipped.\n"
     "\n"
     "Exit status: 0; 1 when `missing` finds a machine that misses a requirement, or `ingest` skipped a\n"
-    "damaged report (named on standard error); 2 for a malformed expression, a usage or database error.\n";
+    "report (named on standard error); 2 for a malformed expression, a usage or database error.\n";
 
 namespace {
 
@@ -57,6 +72,9 @@ struct Options {
   std::string db = "fleet.db";
   OutputFormat format = OutputFormat::Text;
   bool plan = false;
+  bool help = false;
+  int timeoutSeconds = 60;
+  ReportLimits limits;
   std::string command;
   std::vector<std::string> args;
   std::optional<std::string> since, machine, output;
@@ -74,6 +92,17 @@ const char* const kPageVersions[] = {".NET Framework", ".NET Runtime", "ASP.NET 
 struct Usage {
   std::string why;
 };
+
+// "1048576", "512K", "2M": bytes.
+std::uint64_t ParseSize(const std::string& text) {
+  static const std::regex kSize(R"((\d{1,12})([kKmM]?))");
+  std::smatch m;
+  if (!std::regex_match(text, m, kSize)) throw Usage{"--max-report-size takes bytes, as 1048576, 512K or 2M"};
+  const std::uint64_t unit = m[2].str().empty() ? 1 : (m[2].str() == "k" || m[2].str() == "K") ? 1024 : 1024 * 1024;
+  const std::uint64_t bytes = std::stoull(m[1].str()) * unit;
+  if (bytes == 0) throw Usage{"--max-report-size must be more than 0"};
+  return bytes;
+}
 
 Options Parse(int argc, const char* const* argv) {
   Options o;
@@ -98,6 +127,15 @@ Options Parse(int argc, const char* const* argv) {
       }
     } else if (a == "--plan") {
       o.plan = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--timeout") {
+      static const std::regex kSeconds(R"([1-9]\d{0,5})");
+      const std::string t = value();
+      if (!std::regex_match(t, kSeconds)) throw Usage{"--timeout takes whole seconds, as 30"};
+      o.timeoutSeconds = std::stoi(t);
+    } else if (a == "--max-report-size") {
+      o.limits.maxFileBytes = ParseSize(value());
     } else if (a == "--since") {
       o.since = value();
     } else if (a == "--machine") {
@@ -119,8 +157,8 @@ Options Parse(int argc, const char* const* argv) {
       o.requirements.push_back(value());
     } else if (a == "--versions") {
       o.versions.push_back(value());
-    } else if (a.size() > 1 && a[0] == '-' && a.substr(0, 2) == "--") {
-      throw Usage{"unknown option " + a};
+    } else if (a.size() > 1 && a.substr(0, 2) == "--") {
+      throw Usage{"unknown option " + EscapeControls(a)};
     } else if (o.command.empty()) {
       o.command = a;
     } else {
@@ -136,29 +174,12 @@ std::optional<std::vector<Requirement>> ParseAll(const std::vector<std::string>&
   for (const auto& text : texts) {
     auto parsed = ParseRequirement(text);
     if (!parsed.requirement) {
-      err << "runvane-fleet: " << parsed.error << "\n";
+      err << "runvane-fleet: " << EscapeControls(parsed.error) << "\n";
       return std::nullopt;
     }
     all.push_back(std::move(*parsed.requirement));
   }
   return all;
-}
-
-void WriteWhole(const std::string& path, const std::string& bytes) {
-  // Beside the target, then moved over it: never a half-written page.
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (!out) throw DatabaseError(path + ": cannot be written");
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    throw DatabaseError(path + ": cannot be written");
-  }
 }
 
 // machine, last_taken, days: the machines whose latest snapshot is older
@@ -218,7 +239,74 @@ int Report(Questions& q, const Options& o, std::ostream& err) {
   }
   for (auto& s : missingSections) page.sections.push_back(std::move(s));
   page.sections.push_back({"Machines", "", std::move(machines), "No machine yet.", Figure::None});
-  WriteWhole(*o.output, WriteFleetPage(page));
+  const auto written = platform::local::ReplaceWholeFile(*o.output, WriteFleetPage(page));
+  if (!written.ok) throw DatabaseError(EscapeControls(*o.output) + ": cannot be written: " + written.errorText);
+  return 0;
+}
+
+// Progress on a terminal: "1200 of 20000 reports, 850 a second", one line
+// rewritten in place at most four times a second; a skipped report's line
+// is printed above it.
+class TerminalProgress final : public IngestReporter {
+ public:
+  using IngestReporter::IngestReporter;
+  // The last progress line stays, ended, above the counts.
+  void Finish() {
+    if (shown_) errors_ << "\n";
+    shown_ = false;
+  }
+  void Skipped(const std::string& message) override {
+    Clear();
+    IngestReporter::Skipped(message);
+  }
+  void Progress(int done, int total) override {
+    const auto now = std::chrono::steady_clock::now();
+    if (done < total && now - last_ < std::chrono::milliseconds(250)) return;
+    last_ = now;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    Clear();
+    errors_ << "runvane-fleet: " << done << " of " << total << " reports";
+    if (seconds > 0.5) errors_ << ", " << static_cast<long>(done / seconds) << " a second";
+    errors_ << std::flush;
+    shown_ = true;
+  }
+
+ private:
+  void Clear() {
+    if (shown_) errors_ << "\r\x1b[K";
+    shown_ = false;
+  }
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point last_;
+  bool shown_ = false;
+};
+
+// The connection of a question: read-only, to a database that exists and
+// holds a fleet; one an older program made is first brought up to date.
+std::unique_ptr<Database> OpenForQuestions(const Options& o, const OpenOptions& base) {
+  OpenOptions options = base;
+  options.mode = OpenMode::ReadOnly;
+  auto db = OpenDatabase(o.db, options);
+  const int version = SchemaVersion(*db);
+  if (version == 0) throw DatabaseError(EscapeControls(o.db) + ": holds no reports yet (runvane-fleet ingest)");
+  if (version >= NewestSchemaVersion(db->Kind())) return db;
+  db.reset();
+  options.mode = OpenMode::Existing;
+  db = OpenDatabase(o.db, options);
+  Migrate(*db);
+  options.mode = OpenMode::ReadOnly;
+  return OpenDatabase(o.db, options);
+}
+
+int GrantReader(Database& db, const std::string& role, std::ostream& out) {
+  if (db.Kind() != Dialect::Postgresql) throw Usage{"grant-reader is for PostgreSQL; an SQLite file has no roles"};
+  const Rows statements = db.Query(NamedQuery(db.Kind(), "grant_reader"), {role});
+  Transaction t(db);
+  for (const auto& row : statements.rows) {
+    db.ExecuteScript(*row[0].text);
+    out << *row[0].text << ";\n";
+  }
+  t.Commit();
   return 0;
 }
 
@@ -226,16 +314,29 @@ int Dispatch(const Options& o, std::ostream& out, std::ostream& err) {
   const auto expect = [&](bool ok, const char* what) {
     if (!ok) throw Usage{o.command + ": " + what};
   };
-  // The sql command reads through a connection that can write nothing.
-  const bool readOnly = o.command == "sql";
-  auto db = OpenDatabase(o.db, readOnly);
-  if (!readOnly) Migrate(*db);
-  Questions q(*db, o.plan ? &err : nullptr);
+  static const char* const kCommands[] = {"ingest",   "missing", "versions", "changes", "machines",
+                                          "coverage", "history", "report",   "sql",     "grant-reader"};
+  if (std::find(std::begin(kCommands), std::end(kCommands), o.command) == std::end(kCommands)) {
+    throw Usage{"unknown command " + EscapeControls(o.command)};
+  }
+  OpenOptions open;
+  open.statementTimeoutMs = o.timeoutSeconds * 1000;
   const auto print = [&](const Rows& rows) { out << FormatRows(rows, o.format); };
 
-  if (o.command == "ingest") {
-    expect(!o.args.empty(), "name one or more reports or folders");
-    const IngestCounts n = Ingest(*db, o.args, err);
+  if (o.command == "ingest" || o.command == "grant-reader") {
+    expect(o.command == "ingest" ? !o.args.empty() : o.args.size() == 1,
+           o.command == "ingest" ? "name one or more reports or folders" : "name one role");
+    open.mode = OpenMode::Create;
+    auto db = OpenDatabase(o.db, open);
+    Migrate(*db);
+    if (o.command == "grant-reader") return GrantReader(*db, o.args[0], out);
+    IngestReporter quiet(err);
+    TerminalProgress terminal(err);
+    const bool onTerminal = &err == &std::cerr && isatty(STDERR_FILENO);
+    IngestOptions options;
+    options.limits = o.limits;
+    const IngestCounts n = Ingest(*db, o.args, onTerminal ? terminal : quiet, options);
+    terminal.Finish();
     Rows rows;
     rows.columns = {"added", "present", "skipped"};
     rows.rows.push_back(
@@ -243,32 +344,48 @@ int Dispatch(const Options& o, std::ostream& out, std::ostream& err) {
     print(rows);
     return n.skipped ? 1 : 0;
   }
+  if (o.command == "sql") {
+    expect(o.args.size() == 1, "give one query in quotes");
+    open.mode = OpenMode::ReadOnly;
+    auto db = OpenDatabase(o.db, open);
+    print(Questions(*db).ReadOnly(o.args[0]));
+    return 0;
+  }
+  // Checked before the database is opened: a usage error costs no connection.
   constexpr const char* kNameRequirements =
       "name one or more requirements, as \"Visual C++ 2015-2022 (x64)\" or \".NET Framework>=4.8\"";
-  if (o.command == "missing") {
+  static const std::regex kDate(R"(\d{4}-\d\d-\d\d(T\d\d:\d\d(:\d\d)?Z?)?)");
+  if (o.since && !std::regex_match(*o.since, kDate)) throw Usage{"--since takes a date as 2026-11-13"};
+  const bool counts = o.command == "coverage" || o.command == "history";
+  if (o.command == "missing" || counts) {
     expect(!o.args.empty(), kNameRequirements);
-    const auto requirements = ParseAll(o.args, err);
-    if (!requirements) return 2;
+  } else if (o.command == "versions") {
+    expect(o.args.size() == 1, "name one runtime, as \".NET Runtime\"");
+  } else if (o.command == "changes") {
+    expect(o.args.empty(), "takes only --since DATE and --machine NAME");
+  } else if (o.command == "machines") {
+    expect(o.args.empty(), "takes no argument");
+  } else if (o.command == "report") {
+    expect(o.args.empty() && o.output.has_value(), "give the page's file with --output FILE");
+  }
+  std::optional<std::vector<Requirement>> requirements;
+  if ((o.command == "missing" || counts) && !(requirements = ParseAll(o.args, err))) return 2;
+  auto db = OpenForQuestions(o, open);
+  Questions q(*db, o.plan ? &err : nullptr);
+  if (o.command == "missing") {
     const Rows rows = q.Missing(*requirements);
     print(rows);
     return rows.rows.empty() ? 0 : 1;
   }
   if (o.command == "versions") {
-    expect(o.args.size() == 1, "name one runtime, as \".NET Runtime\"");
     print(q.Versions(o.args[0]));
     return 0;
   }
-  static const std::regex kDate(R"(\d{4}-\d\d-\d\d(T\d\d:\d\d(:\d\d)?Z?)?)");
-  if (o.since && !std::regex_match(*o.since, kDate)) throw Usage{"--since takes a date as 2026-11-13"};
   if (o.command == "changes") {
-    expect(o.args.empty(), "takes only --since DATE and --machine NAME");
     print(q.Changes(o.since, o.machine));
     return 0;
   }
-  if (o.command == "coverage" || o.command == "history") {
-    expect(!o.args.empty(), kNameRequirements);
-    const auto requirements = ParseAll(o.args, err);
-    if (!requirements) return 2;
+  if (counts) {
     const std::string asOf = AsOf(o);
     std::vector<RequirementCoverage> coverage;
     std::vector<RequirementHistory> history;
@@ -284,20 +401,10 @@ int Dispatch(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (o.command == "machines") {
-    expect(o.args.empty(), "takes no argument");
     print(q.Machines());
     return 0;
   }
-  if (o.command == "report") {
-    expect(o.args.empty() && o.output.has_value(), "give the page's file with --output FILE");
-    return Report(q, o, err);
-  }
-  if (o.command == "sql") {
-    expect(o.args.size() == 1, "give one query in quotes");
-    print(q.ReadOnly(o.args[0]));
-    return 0;
-  }
-  throw Usage{"unknown command " + o.command};
+  return Report(q, o, err);
 }
 
 }  // namespace
@@ -309,15 +416,19 @@ int RunFleet(int argc, const char* const* argv, std::ostream& out, std::ostream&
   }
   try {
     const Options o = Parse(argc, argv);
-    if (o.command.empty() || o.command == "help") {
-      (o.command.empty() ? err : out) << kFleetUsage;
-      return o.command.empty() ? 2 : 0;
+    if (o.help || o.command == "help") {
+      out << kFleetUsage;
+      return 0;
+    }
+    if (o.command.empty()) {
+      err << kFleetUsage;
+      return 2;
     }
     return Dispatch(o, out, err);
   } catch (const Usage& u) {
-    err << "runvane-fleet: " << u.why << " (runvane-fleet help)\n";
+    err << "runvane-fleet: " << u.why << " (runvane-fleet --help)\n";
   } catch (const DatabaseError& e) {
-    err << "runvane-fleet: " << e.what() << "\n";
+    err << "runvane-fleet: " << EscapeControls(e.what()) << "\n";
   }
   return 2;
 }

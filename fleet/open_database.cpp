@@ -4,11 +4,13 @@
 
 namespace runvane::fleet {
 
-std::unique_ptr<Database> OpenDatabase(const std::string& target, bool readOnly) {
-  if (target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0) {
-    return std::make_unique<PostgresDatabase>(target, readOnly);
-  }
-  return std::make_unique<SqliteDatabase>(target, readOnly);
+bool IsPostgresAddress(const std::string& target) {
+  return target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0;
+}
+
+std::unique_ptr<Database> OpenDatabase(const std::string& target, const OpenOptions& options) {
+  if (IsPostgresAddress(target)) return std::make_unique<PostgresDatabase>(target, options);
+  return std::make_unique<SqliteDatabase>(target, options);
 }
 
 }  // namespace runvane::fleet

@@ -23,7 +23,7 @@ void IgnoreNotice(void*, const char*) {}
 
 }  // namespace
 
-PostgresDatabase::PostgresDatabase(const std::string& address, bool readOnly)
+PostgresDatabase::PostgresDatabase(const std::string& address, const OpenOptions& options)
     : connection_(PQconnectdb(address.c_str())) {
   if (!connection_ || PQstatus(connection_) != CONNECTION_OK) {
     const std::string why = connection_ ? PQerrorMessage(connection_) : "out of memory";
@@ -34,22 +34,34 @@ PostgresDatabase::PostgresDatabase(const std::string& address, bool readOnly)
   // "relation already exists, skipping" and the like are no news here.
   PQsetNoticeProcessor(connection_, IgnoreNotice, nullptr);
   ExecuteScript("SET client_encoding = 'UTF8'");
-  if (readOnly) ExecuteScript("SET default_transaction_read_only = on");
+  // The server's own clocks: a statement, or a transaction left open by a
+  // client that died, ends there whatever becomes of this process.
+  const std::string ms = std::to_string(options.statementTimeoutMs);
+  ExecuteScript("SET statement_timeout = " + ms + "; SET idle_in_transaction_session_timeout = " + ms);
+  if (options.mode == OpenMode::ReadOnly) ExecuteScript("SET default_transaction_read_only = on");
 }
 
 PostgresDatabase::~PostgresDatabase() { PQfinish(connection_); }
 
 namespace {
 
-[[noreturn]] void Fail(pg_conn* c, const char* what) {
+// Deadlock detected, serialization failure: the work may be tried again.
+bool IsRetryable(const PGresult* result) {
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  return state && (std::string_view(state) == "40P01" || std::string_view(state) == "40001");
+}
+
+[[noreturn]] void ThrowDatabaseError(pg_conn* c, const PGresult* result, const char* what) {
   std::string why = PQerrorMessage(c);
   while (!why.empty() && why.back() == '\n') why.pop_back();
-  throw DatabaseError(std::string(what) + ": " + why);
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  if (state && std::string_view(state) == "57014") why += " (the time limit is --timeout)";
+  throw DatabaseError(std::string(what) + ": " + why, IsRetryable(result));
 }
 
 Rows ReadRows(pg_conn* c, const Result& result) {
   const ExecStatusType status = PQresultStatus(result.r);
-  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) Fail(c, "SQL");
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) ThrowDatabaseError(c, result.r, "SQL");
   Rows rows;
   const int columns = PQnfields(result.r);
   for (int i = 0; i < columns; ++i) rows.columns.emplace_back(PQfname(result.r, i));
@@ -79,7 +91,7 @@ const std::string& PostgresDatabase::PreparedName(std::string_view sql) {
   if (const auto it = prepared_.find(sql); it != prepared_.end()) return it->second;
   const std::string name = "runvane_" + std::to_string(prepared_.size() + 1);
   const Result result(PQprepare(connection_, name.c_str(), std::string(sql).c_str(), 0, nullptr));
-  if (PQresultStatus(result.r) != PGRES_COMMAND_OK) Fail(connection_, "SQL");
+  if (PQresultStatus(result.r) != PGRES_COMMAND_OK) ThrowDatabaseError(connection_, result.r, "SQL");
   return prepared_.emplace(std::string(sql), name).first->second;
 }
 

@@ -13,7 +13,7 @@ namespace runvane::fleet {
 
 class PostgresDatabase final : public Database {
  public:
-  PostgresDatabase(const std::string& address, bool readOnly);
+  PostgresDatabase(const std::string& address, const OpenOptions& options);
   ~PostgresDatabase() override;
 
   Dialect Kind() const override { return Dialect::Postgresql; }

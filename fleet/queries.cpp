@@ -7,6 +7,7 @@
 
 #include "common/collation.h"
 #include "common/text.h"
+#include "fleet/select_check.h"
 #include "fleet/sql_texts.h"
 #include "reports/report_writers.h"
 #include "scan/categories.h"
@@ -188,6 +189,20 @@ std::vector<Verdict> Questions::Verdicts(const Requirement& requirement) {
 }
 
 Rows Questions::ReadOnly(const std::string& sql) {
+  if (const std::string why = SelectFault(sql); !why.empty()) throw DatabaseError("sql takes " + why);
+  if (db_.Kind() == Dialect::Postgresql) {
+    std::vector<std::string> reasons;
+    for (const auto& row : db_.Query(NamedQuery(db_.Kind(), "reader_faults")).rows) reasons.push_back(*row[0].text);
+    if (reasons.size() > 3) {
+      const std::size_t more = reasons.size() - 3;
+      reasons.resize(3);
+      reasons.push_back("and " + std::to_string(more) + " more");
+    }
+    if (!reasons.empty()) {
+      throw DatabaseError("sql runs only as a role that may do nothing but read, and this one may not (" +
+                          Join(reasons, "; ") + "): connect as a role made by runvane-fleet grant-reader ROLE");
+    }
+  }
   Transaction t(db_, true);
   Rows rows = db_.Query(sql);
   t.Commit();

@@ -35,7 +35,12 @@ std::vector<Migration> Migrations(Dialect dialect) {
   constexpr std::string_view kFolder = "migrations/";
   for (const SqlFile& f : SqlFiles()) {
     if (f.path.substr(0, kFolder.size()) != kFolder) continue;
-    const std::string_view file = f.path.substr(kFolder.size());
+    std::string_view file = f.path.substr(kFolder.size());
+    // A step in migrations/postgresql/ or migrations/sqlite/ is that dialect's alone.
+    if (const auto slash = file.find('/'); slash != std::string_view::npos) {
+      if (file.substr(0, slash + 1) != DialectFolder(dialect)) continue;
+      file = file.substr(slash + 1);
+    }
     Migration m{std::stoi(std::string(file.substr(0, file.find('_')))), std::string(file.substr(0, file.rfind('.'))),
                 std::string(f.text)};
     for (std::size_t at; (at = m.text.find("{{id}}")) != std::string::npos;) m.text.replace(at, 6, IdColumn(dialect));

@@ -1,7 +1,9 @@
 // Named queries and migration steps for a dialect. Where the dialects
 // differ, this is the one place: a query in sql/postgresql/ or sql/sqlite/
-// stands for that dialect instead of the one in sql/, and the migrations'
-// {{id}} becomes the dialect's generated integer key.
+// stands for that dialect instead of the one in sql/, a migration step in
+// migrations/postgresql/ or migrations/sqlite/ is that dialect's alone (its
+// number is then not used by the other), and the migrations' {{id}}
+// becomes the dialect's generated integer key.
 #pragma once
 
 #include <string>

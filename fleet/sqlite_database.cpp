@@ -1,7 +1,9 @@
 #include "fleet/sqlite_database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace runvane::fleet {
@@ -27,18 +29,45 @@ int ReadOnlyAuthorizer(void*, int action, const char*, const char*, const char*,
 
 void SqliteDatabase::StatementDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
-SqliteDatabase::SqliteDatabase(const std::string& path, bool readOnly) {
-  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+SqliteDatabase::SqliteDatabase(const std::string& path, const OpenOptions& options)
+    : timeout_(std::chrono::milliseconds(options.statementTimeoutMs)) {
+  connectionReadOnly_ = options.mode == OpenMode::ReadOnly;
+  if (options.mode != OpenMode::Create) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+      throw DatabaseError(path + ": no such database (runvane-fleet ingest makes one)");
+    }
+  }
+  const int flags = connectionReadOnly_                ? SQLITE_OPEN_READONLY
+                    : options.mode == OpenMode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                       : SQLITE_OPEN_READWRITE;
+  Open(path, path, flags);
+  if (connectionReadOnly_ && !Readable()) {
+    // A database in WAL mode whose folder this user may not write: its
+    // shared-memory file cannot be made, so the file is read as it stands.
+    std::string uri = "file:";
+    for (const char c : path) {
+      if (c == '%' || c == '?' || c == '#') {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        uri += {'%', kHex[static_cast<unsigned char>(c) >> 4], kHex[c & 0xF]};
+      } else {
+        uri += c;
+      }
+    }
     sqlite3_close(db_);
     db_ = nullptr;
-    throw DatabaseError(path + ": " + why);
+    Open(path, uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
   }
   // Another process ingesting at the same time waits rather than fails.
-  sqlite3_busy_timeout(db_, 10000);
-  connectionReadOnly_ = readOnly;
-  if (readOnly) {
+  sqlite3_busy_timeout(db_, std::max(options.statementTimeoutMs, 1000));
+  // The statement time limit: checked every few thousand steps of the engine.
+  sqlite3_progress_handler(
+      db_, 4000,
+      [](void* self) {
+        return std::chrono::steady_clock::now() > static_cast<SqliteDatabase*>(self)->deadline_ ? 1 : 0;
+      },
+      this);
+  if (connectionReadOnly_) {
     ExecuteScript("PRAGMA query_only = 1");
     sqlite3_set_authorizer(db_, ReadOnlyAuthorizer, nullptr);
   } else {
@@ -50,18 +79,43 @@ SqliteDatabase::SqliteDatabase(const std::string& path, bool readOnly) {
   }
 }
 
+void SqliteDatabase::Open(const std::string& path, const std::string& name, int flags) {
+  if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw DatabaseError(path + ": " + why);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+}
+
+bool SqliteDatabase::Readable() {
+  const int rc = sqlite3_exec(db_, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF;
+  return rc != SQLITE_READONLY && rc != SQLITE_CANTOPEN;
+}
+
 SqliteDatabase::~SqliteDatabase() {
   statements_.clear();
   sqlite3_close(db_);
 }
 
-void SqliteDatabase::Fail(const std::string& what) const { throw DatabaseError(what + ": " + sqlite3_errmsg(db_)); }
+void SqliteDatabase::ThrowDatabaseError(const std::string& what) const {
+  const int code = sqlite3_extended_errcode(db_);
+  if ((code & 0xFF) == SQLITE_INTERRUPT) {
+    throw DatabaseError(what + ": the statement ran longer than the time limit (--timeout)");
+  }
+  const int primary = code & 0xFF;
+  throw DatabaseError(what + ": " + sqlite3_errmsg(db_), primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
+
+void SqliteDatabase::StartClock() { deadline_ = std::chrono::steady_clock::now() + timeout_; }
 
 sqlite3_stmt* SqliteDatabase::Prepared(std::string_view sql) {
   if (const auto it = statements_.find(sql); it != statements_.end()) return it->second.get();
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK) Fail("SQL");
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK)
+    ThrowDatabaseError("SQL");
   Statement statement(raw);
   if (!raw) throw DatabaseError("SQL: no statement");
   for (; tail && tail < sql.data() + sql.size(); ++tail) {
@@ -85,7 +139,7 @@ Rows SqliteDatabase::Run(sqlite3_stmt* s, const Params& params) {
     const auto& value = params[static_cast<std::size_t>(index - 1)];
     const int rc = value ? sqlite3_bind_text(s, i, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT)
                          : sqlite3_bind_null(s, i);
-    if (rc != SQLITE_OK) Fail("bind");
+    if (rc != SQLITE_OK) ThrowDatabaseError("bind");
   }
   Rows rows;
   const int columns = sqlite3_column_count(s);
@@ -95,7 +149,7 @@ Rows SqliteDatabase::Run(sqlite3_stmt* s, const Params& params) {
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
       sqlite3_reset(s);
-      Fail("SQL");
+      ThrowDatabaseError("SQL");
     }
     auto& row = rows.rows.emplace_back();
     for (int c = 0; c < columns; ++c) {
@@ -113,15 +167,14 @@ Rows SqliteDatabase::Run(sqlite3_stmt* s, const Params& params) {
   return rows;
 }
 
-Rows SqliteDatabase::Query(std::string_view sql, const Params& params) { return Run(Prepared(sql), params); }
+Rows SqliteDatabase::Query(std::string_view sql, const Params& params) {
+  StartClock();
+  return Run(Prepared(sql), params);
+}
 
 void SqliteDatabase::ExecuteScript(std::string_view sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string why = error ? error : "failed";
-    sqlite3_free(error);
-    throw DatabaseError("SQL: " + why);
-  }
+  StartClock();
+  if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) ThrowDatabaseError("SQL");
 }
 
 std::vector<std::string> SqliteDatabase::Plan(std::string_view sql, const Params& params) {
@@ -138,7 +191,7 @@ std::vector<std::string> SqliteDatabase::Plan(std::string_view sql, const Params
 }
 
 void SqliteDatabase::Begin(bool readOnly) {
-  ExecuteScript("BEGIN");
+  ExecuteScript(readOnly || connectionReadOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
   readOnly_ = readOnly && !connectionReadOnly_;
   if (readOnly_) ExecuteScript("PRAGMA query_only = 1");
 }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
+
+#include "fleet/shown_text.h"
+#include "reports/escape.h"
 
 namespace runvane::fleet {
 namespace {
@@ -12,11 +16,36 @@ std::size_t Width(const std::string& text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// The column names, each once: "a", "a" -> "a", "a_2" (a JSON object, or
+// a spreadsheet's header, keeps only one of two equal names).
+std::vector<std::string> UniqueColumns(const std::vector<std::string>& columns) {
+  std::set<std::string> taken(columns.begin(), columns.end());
+  std::set<std::string> used;
+  std::vector<std::string> out;
+  for (const auto& c : columns) {
+    std::string name = c;
+    // "a_2" may be a column of its own: then "a_3".
+    for (int n = 2; used.count(name) || (name != c && taken.count(name)); ++n) name = c + "_" + std::to_string(n);
+    used.insert(name);
+    out.push_back(name);
+  }
+  return out;
+}
+
 std::string Text(const Rows& rows) {
   std::vector<std::size_t> widths;
-  for (const auto& c : rows.columns) widths.push_back(Width(c));
+  std::vector<std::string> header;
+  for (const auto& c : rows.columns) {
+    header.push_back(EscapeControls(c));
+    widths.push_back(Width(header.back()));
+  }
+  std::vector<std::vector<std::string>> shown;
   for (const auto& row : rows.rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Width(row[i].text.value_or("")));
+    auto& cells = shown.emplace_back();
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      cells.push_back(EscapeControls(row[i].text.value_or("")));
+      widths[i] = std::max(widths[i], Width(cells.back()));
+    }
   }
   std::string out;
   const auto line = [&](const std::vector<std::string>& cells) {
@@ -27,37 +56,33 @@ std::string Text(const Rows& rows) {
     }
     out += text + "\n";
   };
-  line(rows.columns);
+  line(header);
   std::vector<std::string> rules;
   for (const auto w : widths) rules.push_back(std::string(w, '-'));
   line(rules);
-  for (const auto& row : rows.rows) {
-    std::vector<std::string> cells;
-    for (const auto& c : row) cells.push_back(c.text.value_or(""));
-    line(cells);
-  }
+  for (const auto& cells : shown) line(cells);
   return out;
 }
 
-std::string CsvCell(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
+// A number as it is; any other text quoted through the reports' CSV cell
+// (its formula guard: "=HYPERLINK(...)" stays text), control characters
+// written out.
+std::string CsvCell(const Cell& cell) {
+  const std::string text = cell.text.value_or("");
+  if (cell.number && !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos) return text;
+  return "\"" + reports::CsvCellText(EscapeControls(text)) + "\"";
 }
 
 std::string Csv(const Rows& rows) {
   std::string out;
-  const auto line = [&out](const std::vector<std::string>& cells) {
+  const auto line = [&out](const std::vector<Cell>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + CsvCell(cells[i]);
     out += "\r\n";
   };
-  line(rows.columns);
-  for (const auto& row : rows.rows) {
-    std::vector<std::string> cells;
-    for (const auto& c : row) cells.push_back(c.text.value_or(""));
-    line(cells);
-  }
+  std::vector<Cell> header;
+  for (const auto& c : rows.columns) header.push_back({c, false});
+  line(header);
+  for (const auto& row : rows.rows) line(row);
   return out;
 }
 
@@ -83,7 +108,10 @@ std::string Json(const Rows& rows) {
 
 }  // namespace
 
-std::string FormatRows(const Rows& rows, OutputFormat format) {
+std::string FormatRows(const Rows& answer, OutputFormat format) {
+  Rows rows;
+  rows.columns = UniqueColumns(answer.columns);
+  rows.rows = answer.rows;
   switch (format) {
     case OutputFormat::Text:
       return Text(rows);

@@ -33,6 +33,21 @@ for sample in samples/*/; do
   name=$(basename "$sample")
   "$scan" --machine "$sample" --format json --output "$work/reports/samples/$name.json"
 done
+# The hostile sample's lines hold control characters and run to 16 KB, so
+# runvane-fleet refuses its report (status 1); the same report with those
+# characters taken out and its lines cut to 300 characters keeps its
+# markup-named machine on the page.
+/usr/bin/python3 - "$work/reports/samples/hostile-x64.json" "$work/reports/samples/hostile-clean.json" <<'PY'
+import json
+import re
+import sys
+
+report = json.load(open(sys.argv[1], encoding="utf-8"))
+for key, value in report.items():
+    if isinstance(value, list):
+        report[key] = [re.sub("[\x00-\x1f\x7f-\x9f]", " ", item)[:300] for item in value]
+json.dump(report, open(sys.argv[2], "w", encoding="utf-8"), ensure_ascii=False)
+PY
 # Fixed times, whatever the samples' clocks say: the markup-named machine
 # last reported in October, the others on the day the counts are taken.
 /usr/bin/python3 - "$work/reports/samples" <<'PY'
@@ -45,7 +60,9 @@ for path in glob.glob(sys.argv[1] + "/*.json"):
 PY
 python3 bench/make_fleet_reports.py 40 20 "$work/reports/fleet" \
   "$work/reports/samples/"{win10-x64,win7-x86,winxp-x86,win2000-x86}.json
-"$fleet" --db "$work/fleet.db" ingest "$work/reports" >/dev/null
+"$fleet" --db "$work/fleet.db" ingest "$work/reports" >/dev/null 2>"$work/ingest.err" || [ $? = 1 ]
+grep -q "hostile-x64.json: line .* holds the control character" "$work/ingest.err" ||
+  { echo "FAIL fleet page: the hostile sample's report was not refused"; cat "$work/ingest.err"; exit 1; }
 as_of=2026-12-13
 requirements=("Visual C++ 2015-2022 (x64)" "Visual C++ 2015-2022 (x86)" ".NET Framework>=4.8")
 versions=(".NET Framework" ".NET Runtime" "ASP.NET Core Runtime" "Windows Desktop Runtime" "Java 8 Update")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the file readers with libFuzzer (clang, -fsanitize=fuzzer,address,
 # undefined): the .reg reader, the machine.ini reader and the hive machine
-# (a hive opened as runvane-scan --hive opens it, every key and value read)
-# and the PE reader (a program's headers and tables, then its needs).
+# (a hive opened as runvane-scan --hive opens it, every key and value read),
+# the PE reader (a program's headers and tables, then its needs) and the
+# check runvane-fleet makes of a report before it stores it.
 #   scripts/fuzz.sh [SECONDS]   each target SECONDS long (default 180)
 #   scripts/fuzz.sh 0           each target once over its seeds (test.sh)
 # Seeds: the samples' .reg files and machine.ini, and their hives written by
@@ -35,12 +36,15 @@ object_flags=(-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno
 # compiled again when it or any header there is newer than its object.
 mkdir -p "$out/obj"
 object_of() { echo "$out/obj/$(tr / _ <<<"${1%.cpp}").o"; }
-newest_header=$(ls -t platform/*.h platform/*/*.h common/*.h pe/*.h needs/*.h scan/*.h detect/*.h | head -1)
+newest_header=$(ls -t platform/*.h platform/*/*.h common/*.h pe/*.h needs/*.h scan/*.h detect/*.h reports/*.h \
+  fleet/report_check.h | head -1)
 objects=()
 stale=()
 # The PE reader and the runtime table it feeds, with the scan model and
-# detectors behind the requirement rule the table's needs are written in.
-for src in platform/*.cpp platform/*/*.cpp common/*.cpp pe/*.cpp needs/*.cpp scan/*.cpp detect/*.cpp; do
+# detectors behind the requirement rule the table's needs are written in;
+# the JSON report reader and the fleet's report check.
+for src in platform/*.cpp platform/*/*.cpp common/*.cpp pe/*.cpp needs/*.cpp scan/*.cpp detect/*.cpp reports/*.cpp \
+  desktop/*.cpp fleet/report_check.cpp; do
   case $src in *_win.cpp) continue ;; esac
   obj=$(object_of "$src")
   objects+=("$obj")
@@ -61,7 +65,7 @@ if ((${#stale[@]})); then
   rm -f "$out/libreaders.a"
 fi
 [ -f "$out/libreaders.a" ] || ar rcs "$out/libreaders.a" "${objects[@]}"
-for target in reg_file_fuzz machine_ini_fuzz hive_fuzz pe_reader_fuzz; do
+for target in reg_file_fuzz machine_ini_fuzz hive_fuzz pe_reader_fuzz report_check_fuzz; do
   if [ ! -x "$out/$target" ] || [ "tests/fuzz/$target.cpp" -nt "$out/$target" ] || [ "$out/libreaders.a" -nt "$out/$target" ]; then
     echo "fuzz: building $target"
     clang++-14 "${flags[@]}" "tests/fuzz/$target.cpp" "$out/libreaders.a" -lhivex -o "$out/$target"
@@ -69,10 +73,11 @@ for target in reg_file_fuzz machine_ini_fuzz hive_fuzz pe_reader_fuzz; do
 done
 
 # Seeds from the samples; the hives through the host build's converter.
-bash scripts/build.sh host runvane-reg2hive >/dev/null
+bash scripts/build.sh host runvane-reg2hive runvane-scan >/dev/null
 seeds=$out/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds/reg_file_fuzz" "$seeds/machine_ini_fuzz" "$seeds/hive_fuzz" "$seeds/pe_reader_fuzz"
+mkdir -p "$seeds/reg_file_fuzz" "$seeds/machine_ini_fuzz" "$seeds/hive_fuzz" "$seeds/pe_reader_fuzz" \
+  "$seeds/report_check_fuzz"
 for sample in samples/*/; do
   name=$(basename "$sample")
   for reg in "$sample"*.reg; do cp "$reg" "$seeds/reg_file_fuzz/$name-$(basename "$reg")"; done
@@ -95,8 +100,13 @@ for seed in "${pe_seeds[@]}"; do
   [ -f "$seed" ] && cp "$seed" "$seeds/pe_reader_fuzz/$(basename "$(dirname "$seed")")-$(basename "$seed")"
 done
 
+# Reports: each sample's JSON report, as runvane-scan writes it.
+for sample in samples/*/; do
+  build/host/runvane-scan --machine "$sample" --format json --output "$seeds/report_check_fuzz/$(basename "$sample").json"
+done
+
 status=0
-for target in reg_file_fuzz machine_ini_fuzz hive_fuzz pe_reader_fuzz; do
+for target in reg_file_fuzz machine_ini_fuzz hive_fuzz pe_reader_fuzz report_check_fuzz; do
   corpus=$out/corpus/$target
   mkdir -p "$corpus"
   if [ "$seconds" = 0 ]; then

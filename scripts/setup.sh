@@ -3,7 +3,7 @@
 # once: compilers, GoogleTest sources, Boost's headers (Beast and Asio, for
 # the web service), hivex (runvane-scan reads offline Windows installations'
 # hive files), nlohmann-json (reading JSON reports back), dpkg-dev (the package its test
-# builds), SQLite, libpq and a PostgreSQL server (runvane-fleet and its tests),
+# builds), SQLite, libpq, libssl (SHA-256) and a PostgreSQL server (runvane-fleet and its tests),
 # the MinGW-w64 cross compiler, Wine (64- and 32-bit), Xvfb and the tools the
 # Wine tests drive windows with; for the runtime check's tests, the 64-bit
 # MinGW-w64 C compiler (64-bit test programs) and a few of Mono's .NET
@@ -21,7 +21,7 @@ if [ "${1:-}" = release ]; then
   done
 fi
 for pkg in cmake g++ make googletest ccache pkgconf libboost-dev libhivex-dev nlohmann-json3-dev \
-           libsqlite3-dev libpq-dev postgresql \
+           libsqlite3-dev libpq-dev libssl-dev postgresql \
            g++-mingw-w64-i686 gcc-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev libmono-system-xml-linq4.0-cil \
            wine wine64 wine32:i386 \
            xvfb xauth xdotool imagemagick python3 python3-pefile fonts-wine qemu-user-static \

@@ -1,1 +1,2 @@
-SELECT list_id, line FROM scan_lines WHERE scan = $1 ORDER BY list_id, position
+SELECT l.list_id, l.line FROM scans s JOIN set_lines l ON l.line_set = s.line_set
+WHERE s.id = $1 ORDER BY l.list_id, l.position

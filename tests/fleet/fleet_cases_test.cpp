@@ -5,52 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <vector>
 
-#include "fleet/database.h"
-#include "fleet/fleet_cli.h"
 #include "fleet/schema.h"
 #include "fleet/sql_texts.h"
-#include "reports/report_writers.h"
+#include "tests/fleet/fleet_test_support.h"
 
+namespace runvane::fleet_test {
 namespace {
-
-namespace fs = std::filesystem;
-using runvane::Category;
-using runvane::fleet::Database;
-
-// A report as runvane-scan --format json writes it, for a machine at a moment.
-struct Machine {
-  const char* file;
-  const char* computer;
-  const char* utc;  // empty: a report made before generated_utc
-  std::vector<std::string> net, vc, legacy;
-};
-
-void WriteReport(const fs::path& dir, const Machine& m) {
-  runvane::reports::ReportModel model;
-  model.version = "2.5.0";
-  model.generated = "12/13/2026 10:30:15";
-  model.generatedUtc = m.utc;
-  model.computer = m.computer;
-  model.user = "Dana";
-  model.privileges = "Admin mode";
-  model.items[static_cast<std::size_t>(Category::Net)] = m.net;
-  model.items[static_cast<std::size_t>(Category::Vc)] = m.vc;
-  model.items[static_cast<std::size_t>(Category::Legacy)] = m.legacy;
-  std::string body = runvane::reports::WriteJsonReport(model);
-  if (!*m.utc) {  // as older programs wrote it: no generated_utc line at all
-    const auto at = body.find("    \"generated_utc\"");
-    const auto comma = body.rfind(',', at);
-    body.erase(comma, body.find("\r\n", at) - comma);
-  }
-  std::ofstream(dir / m.file, std::ios::binary) << body;
-}
 
 // Three snapshots of one machine, one machine whose name is markup, one
 // report without generated_utc (taken at its file's time), one damaged.
@@ -235,43 +197,12 @@ const Case kCases[] = {
     {"sql: nothing was written", {"sql", "SELECT COUNT(*) AS n FROM lines"}, 0, R"js([{"n": 19}])js", ""},
 };
 
-struct Backend {
-  const char* name;
-};
-
-class FleetCases : public ::testing::TestWithParam<Backend> {
- protected:
-  // The --db target of a new, empty database of this backend.
-  std::string FreshDatabase(const fs::path& dir) {
-    if (std::string(GetParam().name) == "sqlite") return (dir / "fleet.db").string();
-    const char* admin = std::getenv("RUNVANE_FLEET_PG");
-    if (!admin) return {};
-    auto db = runvane::fleet::OpenDatabase(admin);
-    db->ExecuteScript("DROP DATABASE IF EXISTS fleet_cases");
-    db->ExecuteScript("CREATE DATABASE fleet_cases");
-    std::string target = admin;
-    return target.substr(0, target.rfind('/')) + "/fleet_cases";
-  }
-};
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result Fleet(const std::vector<std::string>& args) {
-  std::vector<const char*> argv{"runvane-fleet"};
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = runvane::fleet::RunFleet(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
+class FleetCases : public ::testing::TestWithParam<Backend> {};
 
 TEST_P(FleetCases, TheSameAnswersInOrder) {
-  const fs::path dir = fs::temp_directory_path() / ("runvane-fleet-cases-" + std::string(GetParam().name));
-  fs::remove_all(dir);
+  const fs::path dir = FreshFolder(std::string("cases-") + GetParam().name);
   fs::create_directories(dir / "reports");
-  const std::string target = FreshDatabase(dir);
+  const std::string target = FreshDatabase(GetParam(), dir, "fleet_cases");
   if (target.empty()) GTEST_SKIP() << "no PostgreSQL server: run through tests/fleet/with-postgres.sh";
   for (const Machine& m : kReports) WriteReport(dir / "reports", m);
   std::ofstream(dir / "reports" / "damaged.json") << "{\"report\": {\"app\": \"Runv";
@@ -280,9 +211,10 @@ TEST_P(FleetCases, TheSameAnswersInOrder) {
   // old.json is taken at its modification time: 2026-10-05T06:07:08Z.
   fs::last_write_time(dir / "reports" / "old.json", fs::file_time_type::clock::from_sys(old));
 
+  const std::string reader = ReaderTarget(GetParam(), target, "fleet_cases");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args{"--db", target, "--format", "json"};
+    std::vector<std::string> args{"--db", c.args[0] == "sql" ? reader : target, "--format", "json"};
     for (const auto& a : c.args) args.push_back(a == "@reports" ? (dir / "reports").string() : a);
     const Result r = Fleet(args);
     EXPECT_EQ(r.status, c.status) << r.err;
@@ -312,7 +244,7 @@ TEST(FleetSchema, MigrationsAreRecordedOnce) {
   ASSERT_FALSE(steps.empty());
   for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].version, static_cast<int>(i + 1));
   {
-    auto db = runvane::fleet::OpenDatabase(file.string());
+    auto db = fleet::OpenDatabase(file.string());
     EXPECT_EQ(runvane::fleet::Migrate(*db), steps.back().version);
   }
   auto db = runvane::fleet::OpenDatabase(file.string());
@@ -336,3 +268,4 @@ TEST(FleetCommandLine, UsageAndUnknownCommands) {
 }
 
 }  // namespace
+}  // namespace runvane::fleet_test

@@ -1,2 +1,2 @@
 -- Statistics for the planner at once, not when autovacuum comes round.
-ANALYZE computers, scans, scan_lines
+ANALYZE computers, scans, line_sets, set_lines

@@ -1,0 +1,1 @@
+SELECT id FROM line_sets WHERE digest = $1
