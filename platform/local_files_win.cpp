@@ -114,31 +114,31 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t 
 
 WriteOutcome ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   const std::wstring target = ToWide(path);
-  const std::wstring temporary = target + L".partial";
+  // A new file beside the target, made only where nothing is (CREATE_NEW):
+  // a link planted at the name is never written through; a name taken (a
+  // leftover, a link) moves on to the next one.
+  std::wstring temporary;
+  UniqueFileHandle file;
+  for (int attempt = 1; attempt <= 16 && !file; ++attempt) {
+    temporary = target + L".partial" + (attempt == 1 ? std::wstring() : std::to_wstring(attempt));
+    file.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const DWORD error = file ? ERROR_SUCCESS : GetLastError();
+    if (!file && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return Failed(error);
+  }
+  if (!file) return Failed(ERROR_FILE_EXISTS);
   const auto failed = [&](DWORD error) {
+    file.reset();
     DeleteFileW(temporary.c_str());
     return Failed(error);
   };
-  {
-    // CREATE_ALWAYS on a name of our own beside the target: a planted link
-    // there would need the right to create links, which only an
-    // administrator has by default.
-    UniqueFileHandle file(
-        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return Failed(GetLastError());
-    DWORD written = 0;
-    if (!bytes.empty() && (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-                           written != bytes.size())) {
-      const DWORD error = GetLastError();
-      file.reset();
-      return failed(error ? error : ERROR_DISK_FULL);
-    }
-    if (!FlushFileBuffers(file.get())) {
-      const DWORD error = GetLastError();
-      file.reset();
-      return failed(error);
-    }
+  DWORD written = 0;
+  if (!bytes.empty() && (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+                         written != bytes.size())) {
+    const DWORD error = GetLastError();
+    return failed(error ? error : ERROR_DISK_FULL);
   }
+  if (!FlushFileBuffers(file.get())) return failed(GetLastError());
+  file.reset();
   // A watched folder (the desktop): the shell, an indexer or a virus scanner
   // may hold a new file open for a moment after it was closed, and the move
   // then fails with a sharing violation (Wine's desktop did so with

@@ -135,6 +135,19 @@ TEST_F(LocalFilesContract, ReplacesAWholeFileAndLeavesNothingElse) {
   EXPECT_EQ(Names(), std::vector<std::string>{kWideName}) << "a failed write leaves nothing";
 }
 
+// Whatever stands at a name the writer might take for its temporary file
+// (a leftover of a crash, a planted link on Windows) is never written.
+TEST_F(LocalFilesContract, LeavesWhatStandsBesideTheTargetAlone) {
+  const std::string path = Path("page.htm");
+  for (const char* suffix : {".partial", ".partial2", ".tmp"}) Make(std::string("page.htm") + suffix, "keep");
+  ASSERT_TRUE(ReplaceWholeFile(path, "new").ok);
+  EXPECT_EQ(ReadWholeFile(path), "new");
+  for (const char* suffix : {".partial", ".partial2", ".tmp"}) {
+    EXPECT_EQ(ReadWholeFile(path + suffix), "keep") << suffix;
+  }
+  EXPECT_EQ(Names().size(), 4u) << "no temporary file stays";
+}
+
 TEST(LocalFilesPaths, JoinsWithOneSeparator) {
   const std::string s(1, PathSeparator());
   EXPECT_EQ(JoinPath("dir", "a.reg"), "dir" + s + "a.reg");
