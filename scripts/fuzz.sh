@@ -28,23 +28,29 @@ fi
 
 out=build/fuzz
 mkdir -p "$out"
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
-object_flags=(-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I.)
+# The report model behind the JSON report's names wants the version and web
+# settings the host build's configuration writes.
+generated=build/host/generated
+[ -f "$generated/web/build_settings.h" ] || cmake --preset host >/dev/null
+flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. -I"$generated")
+object_flags=(-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I.
+              -I"$generated")
 # The readers and all they use: the portable files of platform/ and common/,
 # compiled once into an archive each target links against (the linker takes
 # what a target needs), so a new source file needs no list here. A file is
 # compiled again when it or any header there is newer than its object.
 mkdir -p "$out/obj"
 object_of() { echo "$out/obj/$(tr / _ <<<"${1%.cpp}").o"; }
-newest_header=$(ls -t platform/*.h platform/*/*.h common/*.h pe/*.h needs/*.h scan/*.h detect/*.h reports/*.h \
+newest_header=$(ls -t platform/*.h platform/*/*.h common/*.h pe/*.h needs/*.h scan/*.h detect/*.h reports/*.h sysinfo/*.h web/*.h \
   fleet/report_check.h | head -1)
 objects=()
 stale=()
 # The PE reader and the runtime table it feeds, with the scan model and
 # detectors behind the requirement rule the table's needs are written in;
-# the JSON report reader and the fleet's report check.
+# the JSON report reader and the fleet's report check (with the report
+# model, the system texts and the web settings its names come with).
 for src in platform/*.cpp platform/*/*.cpp common/*.cpp pe/*.cpp needs/*.cpp scan/*.cpp detect/*.cpp reports/*.cpp \
-  desktop/*.cpp fleet/report_check.cpp; do
+  desktop/*.cpp sysinfo/*.cpp web/*.cpp fleet/report_check.cpp; do
   case $src in *_win.cpp) continue ;; esac
   obj=$(object_of "$src")
   objects+=("$obj")
