@@ -32,11 +32,7 @@ class HostFiles final : public ProgramFiles {
     const auto host = Host(folder);
     if (!host) return names;
     for (const auto& entry : local::ListFolder(*host).value_or(std::vector<local::FolderEntry>{})) {
-      // A link counts for what it points to, as the loader sees it.
-      const bool file = entry.kind == local::FileKind::File ||
-                        (entry.kind == local::FileKind::Link &&
-                         local::KindOf(local::JoinPath(*host, entry.name)) == local::FileKind::File);
-      if (file) names.push_back(entry.name);
+      if (local::KindBehind(*host, entry) == local::FileKind::File) names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -3,9 +3,9 @@
 // check read, and the reports they write. (The machine a scan describes is
 // platform::Machine, not this.)
 //
-// Two sides: local_files_posix.cpp on Linux, local_files_win.cpp in the
-// Windows build, on CreateFileW, FindFirstFileW, ReadFile and MoveFileExW,
-// which Windows 2000 has. The C++ library's file streams and
+// Two sides, with what they share in local_files.cpp: local_files_posix.cpp
+// on Linux, local_files_win.cpp in the Windows build, on CreateFileW,
+// FindFirstFileW, ReadFile and MoveFileExW, which Windows 2000 has. The C++ library's file streams and
 // std::filesystem are not used in the Windows build: MinGW-w64 implements
 // them on C runtime functions (_fstat64, _wstat64) that Windows 2000's
 // msvcrt.dll lacks, and a program importing them does not start there.
@@ -65,6 +65,10 @@ struct WriteOutcome {
   std::string errorText;
 };
 WriteOutcome ReplaceWholeFile(const std::string& path, std::string_view bytes);
+
+// What an entry of `folder` is, a link followed to what it points to: the
+// kind the loader or a reader meets when it opens the name.
+FileKind KindBehind(const std::string& folder, const FolderEntry& entry);
 
 // "\\" in the Windows build, "/" on Linux.
 char PathSeparator();

@@ -109,14 +109,6 @@ std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) {
   return std::make_unique<PosixFile>(owner.Release(), static_cast<std::uint64_t>(st.st_size));
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t limit) {
-  const auto file = OpenForReading(path);
-  if (!file || file->Size() > limit) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(file->Size()), '\0');
-  if (!file->ReadAt(0, bytes.size(), bytes.data())) return std::nullopt;
-  return bytes;
-}
-
 WriteOutcome ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   // A fresh name each try, created exclusively: O_EXCL with O_NOFOLLOW never
   // writes through a link someone planted at the temporary name.
@@ -142,12 +134,5 @@ WriteOutcome ReplaceWholeFile(const std::string& path, std::string_view bytes) {
 }
 
 char PathSeparator() { return '/'; }
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string joined(folder);
-  if (!joined.empty() && joined.back() != '/') joined += '/';
-  joined += name;
-  return joined;
-}
 
 }  // namespace runvane::platform::local

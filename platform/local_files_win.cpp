@@ -104,14 +104,6 @@ std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) {
   return std::make_unique<Win32File>(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t limit) {
-  const auto file = OpenForReading(path);
-  if (!file || file->Size() > limit || file->Size() > 0x7fffffff) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(file->Size()), '\0');
-  if (!file->ReadAt(0, bytes.size(), bytes.data())) return std::nullopt;
-  return bytes;
-}
-
 WriteOutcome ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   const std::wstring target = ToWide(path);
   // A new file beside the target, made only where nothing is (CREATE_NEW):
@@ -153,12 +145,5 @@ WriteOutcome ReplaceWholeFile(const std::string& path, std::string_view bytes) {
 }
 
 char PathSeparator() { return '\\'; }
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string joined(folder);
-  if (!joined.empty() && joined.back() != '\\' && joined.back() != '/') joined += '\\';
-  joined += name;
-  return joined;
-}
 
 }  // namespace runvane::platform::local

@@ -197,13 +197,6 @@ SnapshotLoadResult LoadIni(const std::string& name, SnapshotMachine& machine) {
   return {};
 }
 
-// A regular file, or a link to one: what the folder's listing may apply.
-bool IsFileAt(const std::string& folder, const local::FolderEntry& entry) {
-  if (entry.kind == local::FileKind::File) return true;
-  return entry.kind == local::FileKind::Link &&
-         local::KindOf(local::JoinPath(folder, entry.name)) == local::FileKind::File;
-}
-
 bool HasRegExtension(const std::string& name) {
   return name.size() > 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".reg");
 }
@@ -220,7 +213,8 @@ SnapshotLoadResult LoadSnapshot(const std::string& folder, SnapshotMachine& mach
   if (!entries) return {false, folder + ": cannot list the folder"};
   std::vector<std::string> regFiles;
   for (const auto& entry : *entries) {
-    if (HasRegExtension(entry.name) && IsFileAt(folder, entry)) regFiles.push_back(entry.name);
+    if (HasRegExtension(entry.name) && local::KindBehind(folder, entry) == local::FileKind::File)
+      regFiles.push_back(entry.name);
   }
   std::sort(regFiles.begin(), regFiles.end(), NoCaseLess{});
 
